@@ -1,5 +1,7 @@
 #include "tests/support/TestPlatform.h"
 
+#include "core/GameManager.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -15,6 +17,7 @@ void TestPlatform::AddResetHook(std::function<void()> hook) { Hooks().push_back(
 
 TestPlatform::TestPlatform(uint64_t seed) : clock(DateTime::FromCivil(2026, 4, 1, 12, 0, 0)), random(seed) {
     for (auto& h : Hooks()) h();
+    GameManager::ResetForTests();
     services.clock = &clock;
     services.random = &random;
     services.saveStore = &save;
@@ -25,6 +28,7 @@ TestPlatform::TestPlatform(uint64_t seed) : clock(DateTime::FromCivil(2026, 4, 1
 
 TestPlatform::~TestPlatform() {
     for (auto& h : Hooks()) h();
+    GameManager::ResetForTests();
     Platform::Reset();
 }
 
