@@ -1,0 +1,19 @@
+#include "core/PlayerUnlockItemEntity.h"
+
+#include "core/RecordCodec.h"
+#include "core/TimeUtil.h"
+
+PlayerUnlockItemEntity::PlayerUnlockItemEntity(const std::string& line) {
+    const std::vector<std::string> datas = RecordCodec::Split(line);
+    Id = RecordCodec::ParseInt(GetStr(0, datas));
+    LastArrivedAt = RecordCodec::ParseDouble(GetStr(1, datas));
+}
+
+PlayerUnlockItemEntity::PlayerUnlockItemEntity(int itemId) {
+    Id = itemId;
+    LastArrivedAt = TimeUtil::GetNow();
+}
+
+std::string PlayerUnlockItemEntity::ToString() const {
+    return RecordCodec::Join({RecordCodec::FormatInt(Id), RecordCodec::FormatDouble(LastArrivedAt)});
+}
