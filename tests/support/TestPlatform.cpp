@@ -1,6 +1,7 @@
 #include "tests/support/TestPlatform.h"
 
 #include "core/GameManager.h"
+#include "engine/World.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@ void TestPlatform::AddResetHook(std::function<void()> hook) { Hooks().push_back(
 TestPlatform::TestPlatform(uint64_t seed) : clock(DateTime::FromCivil(2026, 4, 1, 12, 0, 0)), random(seed) {
     for (auto& h : Hooks()) h();
     GameManager::ResetForTests();
+    engine::World::Reset();
     services.clock = &clock;
     services.random = &random;
     services.saveStore = &save;
@@ -28,6 +30,7 @@ TestPlatform::TestPlatform(uint64_t seed) : clock(DateTime::FromCivil(2026, 4, 1
 
 TestPlatform::~TestPlatform() {
     for (auto& h : Hooks()) h();
+    engine::World::Reset();
     GameManager::ResetForTests();
     Platform::Reset();
 }

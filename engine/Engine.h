@@ -1,0 +1,41 @@
+#pragma once
+// Drives frames: advances the clock, delivers main-thread answers, runs the
+// world's frame, and renders when asked. The window loop and the headless
+// runner both go through Frame().
+#include "engine/GameClock.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/World.h"
+
+#include <functional>
+
+namespace engine {
+
+class Engine {
+public:
+    Engine(GameClock& clock, MainThreadQueue& queue) : clock_(clock), queue_(queue) {}
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static constexpr double kFixedStep = 1.0 / 60.0;
+
+    // Runs one frame of dt game seconds.
+    void Frame(double dt = kFixedStep);
+    // Runs frames covering seconds of game time (fixed steps).
+    void RunFor(double seconds);
+    void RunFrames(int n);
+
+    // Samples the pointer at the start of each frame (set by the input layer).
+    std::function<void()> onInput;
+    // Draws the frame (set by the renderer; headless runs leave it empty and
+    // draw only when a screenshot asks).
+    std::function<void()> onRender;
+
+    GameClock& Clock() { return clock_; }
+    MainThreadQueue& Queue() { return queue_; }
+
+private:
+    GameClock& clock_;
+    MainThreadQueue& queue_;
+};
+
+}  // namespace engine

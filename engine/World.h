@@ -1,0 +1,134 @@
+#pragma once
+// The engine's object world: the active scene's roots, the kept-alive root,
+// the frame loop, delayed calls, routines and scene loading. One world exists
+// per process; tests reset it between cases.
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/SceneManager.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World {
+public:
+    static World& Current();
+    // Destroys every object (without hooks) and forgets scenes, handlers and routines.
+    static void Reset();
+
+    // One frame in the order of the game's contract. dt is the frame's game
+    // seconds; the clock must already have begun the frame. drainQueue runs the
+    // main-thread answers; input runs the pointer sampling.
+    struct FramePhases {
+        std::function<void()> input;
+        std::function<void()> drainQueue;
+        std::function<void()> beforeRender;
+    };
+    void RunFrame(const FramePhases& phases);
+    // Applies a requested scene change now (used between frames and at start-up).
+    void ApplyPendingSceneChange();
+    // Removes the objects marked for destruction (the end-of-frame step).
+    void SweepNow();
+    bool HasPendingSceneChange() const { return !pendingScene_.empty(); }
+
+    // Game time (sum of frame durations) and the frame counter.
+    double GameTime() const { return gameTime_; }
+    long long Frame() const { return frame_; }
+    bool InFrame() const { return inFrame_; }
+
+    // Traversal for rendering, dumps and raycasts: kept-alive roots, then scene roots.
+    std::vector<GameObject*> Roots() const;
+    std::vector<std::shared_ptr<GameObject>>& SceneRoots() { return sceneRoots_; }
+    std::vector<std::shared_ptr<GameObject>>& KeptRoots() { return keptRoots_; }
+
+    // Scenes.
+    struct SceneInfo {
+        std::string name;
+        int buildIndex;
+        SceneManager::Layout layout;
+    };
+    void Register(const std::string& name, int buildIndex, SceneManager::Layout layout);
+    const SceneInfo* SceneByName(const std::string& name) const;
+    const SceneInfo* SceneByIndex(int index) const;
+    void RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op = nullptr);
+    const std::string& ActiveScene() const { return activeScene_; }
+    int AddLoadedHandler(SceneManager::LoadedHandler h);
+    void RemoveLoadedHandler(int id);
+
+    // Object bookkeeping.
+    void AddRoot(std::shared_ptr<GameObject> obj);
+    void MarkDestroy(GameObject* obj);
+    void MarkDestroy(Component* c);
+    void KeepAlive(GameObject* root);
+    void ComponentAttached(Component* c);
+    void ObjectActivated(GameObject* obj);
+    void ObjectDeactivated(GameObject* obj);
+
+    // Delayed calls and routines.
+    void AddInvoke(Component* c, const std::string& name, double due, std::function<void()> fn);
+    void CancelInvoke(Component* c, const std::string* name);
+    bool IsInvoking(const Component* c, const std::string& name) const;
+    RoutineHandle StartRoutine(Component* c, Routine routine);
+    void StopRoutine(Component* c, RoutineHandle h);
+    void StopRoutines(Component* c);
+    size_t RoutineCount() const { return routines_.size(); }
+
+private:
+    World() = default;
+    void RunStarts();
+    void RunUpdates(bool late);
+    void RunDue();
+    void Sweep();
+    void DestroyObjectNow(GameObject* obj, bool callHooks);
+    void ResumeRoutine(size_t index);
+    void ClearAll(bool callHooks);
+
+    std::vector<std::shared_ptr<GameObject>> sceneRoots_;
+    std::vector<std::shared_ptr<GameObject>> keptRoots_;
+    std::vector<std::weak_ptr<Component>> pendingStart_;
+    std::vector<GameObject*> destroyObjects_;
+    std::vector<Component*> destroyComponents_;
+
+    std::vector<SceneInfo> scenes_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    std::shared_ptr<AsyncOperation> pendingOp_;
+    int asyncFramesLeft_ = 0;
+    std::map<int, SceneManager::LoadedHandler> loadedHandlers_;
+    int nextHandlerId_ = 1;
+
+    struct InvokeEntry {
+        std::weak_ptr<Component> owner;
+        Component* ownerRaw;
+        std::string name;
+        double due;
+        uint64_t seq;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    std::vector<InvokeEntry> invokes_;
+    std::vector<InvokeEntry>* firing_ = nullptr;
+    uint64_t invokeSeq_ = 0;
+
+    struct RoutineEntry {
+        uint64_t id;
+        std::weak_ptr<Component> owner;
+        Component* ownerRaw;
+        Routine::Handle root;
+        std::shared_ptr<RoutineState> state;
+        bool stopped = false;
+        bool running = false;
+    };
+    std::vector<RoutineEntry> routines_;
+    uint64_t nextRoutineId_ = 1;
+
+    double gameTime_ = 0;
+    long long frame_ = 0;
+    bool inFrame_ = false;
+};
+
+}  // namespace engine
