@@ -1,0 +1,394 @@
+#!/usr/bin/env python3
+"""Writes the master data tables under assets/master/.
+
+The JSON files are the source of truth and are committed; this script is the
+convenient way to keep the generated parts consistent (rank curve, costume
+rows from the art catalogue, gacha prizes from the rarities, body rows).
+Run it from anywhere: python3 tools/gen_master.py
+Hand edits to the JSON are fine; rerunning the script overwrites them, so put
+lasting changes here.
+"""
+import json
+import os
+import re
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
+OUT = os.path.join(ROOT, "assets", "master")
+
+LISTS = ["Tops3", "Tops2", "Tops1", "Bottoms2", "Bottoms1", "OnePiece3", "OnePiece2", "OnePiece1", "Special",
+         "SocksShoes", "AccessoryLeft", "AccessoryRight", "AccessoryTop", "BraceletLeft", "BraceletRight",
+         "BraceletDouble"]
+BODY_TYPES = ["kitune", "inu", "kuma", "neko", "usagi"]
+BODY_PARTS = ["Body", "Head", "EarLeft", "EarRight", "Tail", "HairFront", "HairBack", "EyeOpen", "EyeHalf",
+              "EyeClose"]
+
+# Buy price by rarity in the collection; a prize row carries a tenth of it (the sell price).
+BUY_PRICE = {"N": 2000, "R": 6000, "SR": 15000, "PN": 20000, "PR": 60000, "PSR": 150000}
+
+# ---------------------------------------------------------------------------------------------
+# Translated texts. The position in this list is the translation Id (row n is Id n).
+# Each entry: (Japanese, English, what it is for).
+TEXTS = [
+    # 0-6: title and header
+    ("タブロ", "Tavlo", "game title"),
+    ("タップしてスタート", "Tap to start", "title screen prompt"),
+    ("よみこみ中…", "Loading…", "loading screen"),
+    ("ゲームデータを読み込めませんでした", "The game data could not be loaded.", "master data error screen title"),
+    ("ランク", "Rank", "header: rank label"),
+    ("経験値", "EXP", "header: experience label"),
+    ("布", "Cloth", "header: cloth label"),
+    # 7-11: reward units and advertisement buttons
+    ("経験値+", "EXP +", "prefix of an experience amount in a reveal"),
+    ("布", " Cloth ", "cloth unit: before an amount in reveals, after it on shop packs"),
+    ("ダイヤ", " Diamonds", "diamond unit after an amount"),
+    ("動画を見る", "Watch video", "donation box: watch-video button"),
+    ("見ない", "No thanks", "donation box: decline-video button"),
+    # 12-33: menus and gacha
+    ("ダイヤ", "Diamonds", "header: diamond label"),
+    ("ホーム", "Home", "menu: home"),
+    ("はたけ", "Farm", "menu: farm"),
+    ("きせかえ", "Dress Up", "menu: dress-up"),
+    ("ガチャ", "Gacha", "menu: gacha"),
+    ("布ガチャ　排出確率", "Cloth Gacha rates", "gacha 1 rate window heading"),
+    ("ダイヤガチャ　排出確率", "Diamond Gacha rates", "gacha 2 rate window heading"),
+    ("コレクション", "Collection", "menu: collection"),
+    ("ショップ", "Shop", "menu: cloth shop"),
+    ("募金箱", "Donation Box", "menu: donation box"),
+    ("オプション", "Options", "menu: options"),
+    ("もどる", "Back", "back button"),
+    ("とじる", "Close", "close button"),
+    ("1回ひく", "Draw 1", "gacha: single draw button"),
+    ("11回ひく", "Draw 11", "gacha: eleven draw button"),
+    ("動画で1回むりょう", "Free draw with a video", "gacha: advertisement draw button"),
+    ("1,000布", "1,000 Cloth", "gacha 1 single price"),
+    ("10,000布", "10,000 Cloth", "gacha 1 eleven price"),
+    ("10ダイヤ", "10 Diamonds", "gacha 2 single price"),
+    ("100ダイヤ", "100 Diamonds", "gacha 2 eleven price"),
+    ("排出確率", "Rates", "gacha: rate window button"),
+    ("ガチャをえらんでね", "Choose a gacha", "gacha select screen heading"),
+    # 34-48: farm
+    ("収穫できるよ！", "Ready to harvest!", "farm: crop ready"),
+    ("依頼を受けてね", "Take a request!", "farm: no active request"),
+    ("依頼ボード", "Request Board", "farm: board title"),
+    ("依頼をえらんでね", "Pick a request", "farm: board hint"),
+    ("小麦", "Wheat", "crop name, type 0"),
+    ("とうもろこし", "Corn", "crop name, type 2"),
+    ("トマト", "Tomato", "crop name, type 1"),
+    ("依頼達成！", "Request complete!", "farm: harvest reveal title"),
+    ("報酬", "Reward", "farm: card reward label"),
+    ("育つ時間", "Growing time", "farm: card timer label"),
+    ("依頼をいれかえる", "New requests", "farm: reroll button"),
+    ("すぐに育てる", "Grow now", "farm: advertisement boost button"),
+    ("スワイプで収穫！", "Swipe to harvest!", "farm: swipe hint while ripe"),
+    ("スワイプで植えよう！", "Swipe to plant!", "farm: swipe hint while choosing plots"),
+    ("はたけの数", "Plots", "farm: card plot count label"),
+    # 49-52, 54-56: costume list buttons
+    ("トップス", "Tops", "list button: tops"),
+    ("ボトムス", "Bottoms", "list button: bottoms"),
+    ("ワンピース", "Dresses", "list button: one-pieces"),
+    ("くつ・くつした", "Shoes & Socks", "list button: socks and shoes"),
+    ("布が足りないよ", "Not enough cloth.", "popup: cloth below a price"),
+    ("アクセサリー", "Accessories", "list button: accessories"),
+    ("ブレスレット", "Bracelets", "list button: bracelets"),
+    ("スペシャル", "Special", "list button: special costumes"),
+    # 57-68: collection, shop and donation box
+    ("まだ持っていないよ", "Not owned yet", "collection: item not owned"),
+    ("持っている数", "Owned", "collection: owned count label"),
+    ("買う", "Buy", "collection: buy button"),
+    ("売る", "Sell", "collection: sell button"),
+    ("いくつ売る？", "How many to sell?", "collection: sell window question"),
+    ("レア度", "Rarity", "collection: rarity label"),
+    ("あつめた衣装", "Collected", "collection: progress label"),
+    ("布を買う", "Buy cloth", "shop: title"),
+    ("ダイヤで布が買えるよ", "Trade diamonds for cloth", "shop: hint"),
+    ("お買いあげありがとう！", "Thank you for your purchase!", "shop: bought"),
+    ("布を受けとる", "Collect cloth", "donation box: collect button"),
+    ("時間がたつと布がたまるよ", "Cloth piles up over time", "donation box: hint"),
+    # 69-82: options, home, generic buttons
+    ("BGM", "Music", "options: music volume"),
+    ("効果音", "Sound effects", "options: effect volume"),
+    ("ユーザーコード", "User code", "options: user code label"),
+    ("利用規約", "Terms of Use", "options: terms page"),
+    ("プライバシーポリシー", "Privacy Policy", "options: policy page"),
+    ("資金決済法に基づく表示", "Payment Services Notice", "options: information page"),
+    ("お問い合わせ", "Contact us", "options: contact mail"),
+    ("シェア", "Share", "home: share button"),
+    ("もようがえ", "Redecorate", "home: decoration panel"),
+    ("かべがみ", "Wallpaper", "decoration: background"),
+    ("まど", "Window", "decoration: window frame"),
+    ("たな", "Shelf", "decoration: shelf items"),
+    ("やめる", "Cancel", "generic cancel"),
+    ("はい", "Yes", "generic yes"),
+    # 83-92: rewards and questions
+    ("チュートリアルクリア！", "Tutorial complete!", "tutorial reward title"),
+    ("動画を見て、作物をすぐに育てる？", "Watch a video to grow your crops right away?", "farm: boost question"),
+    ("動画を見て、依頼をいれかえる？", "Watch a video to get new requests?", "farm: reroll question"),
+    ("動画を見ると、布が2倍になるよ！見てみる？", "Watch a video to double your cloth?", "donation box: video question"),
+    ("いいえ", "No", "generic no"),
+    ("いまは動画がないみたい。今回はとくべつにプレゼント！", "No video right now. Here's your reward anyway!",
+     "no advertisement available"),
+    ("通信できませんでした。あとでもう一度ためしてね。", "Could not connect. Please try again later.",
+     "network error"),
+    ("少しまってね", "Just a moment", "waiting"),
+    ("募金箱のおれい", "Thanks from the box!", "donation box reveal title"),
+    ("やめる", "Cancel", "second button of questions"),
+    # 93-102: notices
+    ("ゲームデータにまちがいがあります", "The game data has errors.", "master data error screen"),
+    ("セーブデータを読み込めなかったので、新しいデータではじめます。",
+     "The save data could not be read, so a new game was started.", "unreadable save store"),
+    ("つぎの無料ガチャまで", "Next free draw in", "gacha: advertisement cooldown label"),
+    ("ランクアップ！", "Rank up!", "rank up notice"),
+    ("新しい依頼がふえたよ！", "New requests unlocked!", "rank up: more requests"),
+    ("おしらせ", "News", "notice title"),
+    ("OK", "OK", "OK button"),
+    ("つぎへ", "Next", "next button"),
+    ("スキップ", "Skip", "skip button"),
+    ("読み込み中", "Loading", "short loading label"),
+    # 103-115: donation box, farm, shortages, time units, update, share
+    ("募金箱の布を受けとる？", "Collect the cloth in the donation box?", "donation box: collect question"),
+    ("満タン！", "It's full!", "donation box: full"),
+    ("植えるはたけをえらんでね", "Choose the plots to plant", "farm: choose plots"),
+    ("ダイヤが足りないよ", "Not enough diamonds.", "popup: diamonds below a price"),
+    ("ゲット！", "New item!", "gacha reveal title"),
+    ("秒", "s", "second unit"),
+    ("分", "m ", "minute unit"),
+    ("時間", "h ", "hour unit"),
+    ("あと", "Time left: ", "lead text of a remaining time"),
+    ("ダイヤを買う", "Buy diamonds", "shop: buy diamonds"),
+    ("ショップでダイヤを手に入れよう！", "Get more diamonds in the shop!", "popup: where to get diamonds"),
+    ("新しいバージョンがあるよ。アップデートしてね！", "A new version is out. Please update!", "update popup"),
+    ("タブロ", "Tavlo", "share hashtag word"),
+    # 116-119: gacha extras
+    ("無料", "Free", "free label"),
+    ("もう一回", "Again", "draw again"),
+    ("ガチャの結果", "Results", "gacha results"),
+    ("おしらせはありません", "No news", "no notice"),
+]
+
+# Tutorial messages: step f shows translation Id TUTORIAL_FIRST + f.
+TUTORIAL_FIRST = 120
+TUTORIAL = [
+    # (Japanese, English, message only?, what the step does)
+    ("ようこそ、タブロへ！わたしといっしょに、おしゃれを楽しもうね。",
+     "Welcome to Tavlo! Let's have fun dressing up together.", True, "welcome"),
+    ("まずははたけで作物を育てて、布をあつめよう！",
+     "First, let's grow crops on the farm and earn some cloth!", True, "farm intro"),
+    ("「はたけ」をタップしてね。", "Tap the Farm to go there.", False, "spot on CultivationGate"),
+    ("ここがはたけだよ。依頼をこなすと、布と経験値がもらえるよ。",
+     "This is the farm. Finish requests to earn cloth and EXP.", True, "farm entered"),
+    ("このボタンで依頼ボードをひらいてね。", "Tap this button to open the request board.", False,
+     "spot on ComfirmButton_select"),
+    ("依頼をひとつえらんでね。", "Pick one request.", False, "spot on a request card"),
+    ("はたけをタップするか、スワイプして植えよう！", "Tap the plots, or swipe across them, to plant.", False,
+     "waits for planting"),
+    ("作物が育つには少し時間がかかるよ。今回はとくべつに、すぐ育ててあげるね！",
+     "Crops take a little time to grow. Just this once, I'll make them grow right away!", False,
+     "tutorial boost"),
+    ("収穫できるよ！スワイプで収穫しよう。", "They're ready! Swipe to harvest.", False, "waits for the harvest"),
+    ("やったね！布と経験値がもらえたよ。", "Well done! You earned cloth and EXP.", True, "after the harvest"),
+    ("経験値がたまるとランクが上がって、新しい依頼がふえるよ。",
+     "Gain EXP to rank up and unlock new requests.", True, "ranks"),
+    ("作物はゲームをとじている間も育つよ。", "Crops keep growing even while the game is closed.", True,
+     "offline growth"),
+    ("つぎは、おへやにもどろう。", "Next, let's head back home.", True, "go home"),
+    ("ホームボタンをタップしてね。", "Tap the Home button.", False, "spot on HomeButton_select"),
+    ("「きせかえ」をタップして、おきがえしよう！", "Tap Dress Up to change clothes!", False, "spot on DressUp"),
+    ("ここで衣装の種類をきりかえられるよ。", "Switch the costume type here.", False, "spot on the list buttons"),
+    ("着てみたい衣装をタップしてね。", "Tap a costume to put it on.", False, "spot on an item"),
+    ("かわいい！もどるボタンでおへやにもどろう。", "So cute! Tap Back to go home.", False,
+     "spot on ReturnButton"),
+    ("おへやからは、いろいろな場所に行けるよ。", "From your room you can go to lots of places.", False,
+     "then spot on Gacha"),
+    ("ガチャでは、布やダイヤで新しい衣装が手に入るよ。",
+     "In the Gacha, spend cloth or diamonds on new costumes.", False, "then spot on Collection"),
+    ("コレクションでは、あつめた衣装を見たり、売ったり買ったりできるよ。",
+     "In the Collection, see your costumes and buy or sell them.", False, "then spot on DonationButton"),
+    ("募金箱には、時間がたつと布がたまるよ。ときどきのぞいてみてね！",
+     "Cloth piles up in the donation box over time. Check it now and then!", False, "last step"),
+]
+
+
+def translations():
+    rows = list(TEXTS)
+    if len(rows) > TUTORIAL_FIRST:
+        sys.exit("translation texts run into the tutorial messages")
+    if len(rows) < TUTORIAL_FIRST:
+        sys.exit("translation Ids %d.. are missing before the tutorial messages" % len(rows))
+    for ja, en, _, what in TUTORIAL:
+        rows.append((ja, en, "tutorial: " + what))
+    return [{"Id": i, "Japanese": ja, "English": en} for i, (ja, en, _) in enumerate(rows)], rows
+
+
+# ---------------------------------------------------------------------------------------------
+def rank_rows():
+    """Fifty ranks. Early ranks come every few requests; later ones need the long requests."""
+    rows = []
+    total = 0
+    for rank in range(1, 51):
+        if rank < 10:
+            step = 20 + 10 * (rank - 1)
+        elif rank < 30:
+            step = 150 + 25 * (rank - 10)
+        else:
+            step = 800 + 100 * (rank - 30)
+        total += step
+        rows.append({"Id": rank, "Rank": rank, "Exp": total, "EVLimit": 10 + (rank - 1) // 5})
+    return rows
+
+
+def farm_rows():
+    # Type: 0 wheat, 1 tomato, 2 corn. Rows 1-3 are offered below rank 10, rows 1-6 below rank 30.
+    reqs = [
+        (0, 3, 10, 50, 30),
+        (1, 3, 25, 150, 180),
+        (2, 4, 60, 400, 600),
+        (0, 4, 150, 1200, 1800),
+        (1, 5, 250, 2000, 3600),
+        (2, 5, 400, 3500, 7200),
+        (0, 6, 700, 6000, 14400),
+        (1, 6, 1100, 9000, 28800),
+        (2, 6, 1500, 12000, 43200),
+    ]
+    return [{"Id": i + 1, "Type": t, "TargetCount": n, "Exp": e, "Cloth": c, "Timer": s}
+            for i, (t, n, e, c, s) in enumerate(reqs)]
+
+
+def item_rows():
+    return [
+        {"Id": 1, "Type": "Item", "Name": "じょうろ", "ImageName": "item1", "Description": "はたけの水やりに使うよ",
+         "SellPrice": 100, "Program": "", "Performance": 1.0, "IconName": "item1"},
+        {"Id": 2, "Type": "Item", "Name": "ひりょう", "ImageName": "item2", "Description": "作物がすくすく育つよ",
+         "SellPrice": 300, "Program": "", "Performance": 1.5, "IconName": "item2"},
+        {"Id": 3, "Type": "Item", "Name": "きらきらリボン", "ImageName": "item3",
+         "Description": "おしゃれのおまもり", "SellPrice": 500, "Program": "", "Performance": 2.0,
+         "IconName": "item3"},
+    ]
+
+
+def item_number(uuid):
+    m = re.search(r"(\d+)$", uuid)
+    if not m:
+        sys.exit("UUID without a number: " + uuid)
+    return int(m.group(1))
+
+
+def costume_tables(items):
+    tables = {name: [] for name in LISTS}
+    for it in items:
+        lst = it["list"]
+        if lst not in tables:
+            sys.exit("unknown costume list in the catalogue: " + lst)
+        for part in it["parts"]:
+            tables[lst].append({
+                "Id": item_number(it["uuid"]),
+                "UUID": it["uuid"],
+                "Type": lst,
+                "PartsName": part,
+                "SpriteBase": "costume_" + lst,
+                "SpriteName": it["uuid"] + "_" + part,
+                "PosX": 0,
+                "PosY": 0,
+                "CostumeType": it["costumeType"],
+                "CostumeName": it["name_ja"],
+                "CostumeName_EN": it["name_en"],
+                "ThumbBase": "thumb_" + lst,
+                "ThumbName": it["uuid"],
+                "Rare": it["rare"],
+            })
+    return tables
+
+
+def gacha_tables(items):
+    gachas = [
+        {"Id": 1, "Name": "布ガチャ", "ImageName": "gacha_cloth", "CostType": "Coin", "CostSingle": 1000,
+         "CostMulti": 10000},
+        {"Id": 2, "Name": "ダイヤガチャ", "ImageName": "gacha_diamond", "CostType": "Diamond", "CostSingle": 10,
+         "CostMulti": 100},
+    ]
+    # Weights per rarity. Cloth gacha: everyday items; diamond gacha: the premium ones.
+    weights = {
+        1: {"N": 60, "R": 25, "SR": 6},
+        2: {"SR": 40, "PN": 30, "PR": 10, "PSR": 3},
+    }
+    details = []
+    for gacha_id in (1, 2):
+        for it in items:
+            lot = weights[gacha_id].get(it["rare"])
+            if not lot:
+                continue
+            details.append({
+                "Id": gacha_id,
+                "Type": it["list"],
+                "Name": it["uuid"],
+                "ImageName": "",
+                "Description": "",
+                "SellPrice": BUY_PRICE[it["rare"]] // 10,
+                "Program": "",
+                "Lot": lot,
+                "ItemId": item_number(it["uuid"]),
+            })
+    return gachas, details
+
+
+def body_rows():
+    rows = []
+    for body in BODY_TYPES:
+        for part in BODY_PARTS:
+            rows.append({"Id": len(rows) + 1, "Type": body, "PartsName": part, "SpriteBase": "chara_" + body,
+                         "SpriteName": body + "_" + part})
+    return rows
+
+
+def write_table(name, rows):
+    path = os.path.join(OUT, name + ".json")
+    with open(path, "w", encoding="utf-8") as f:
+        if not rows:
+            f.write("[]\n")
+            return
+        f.write("[\n")
+        f.write(",\n".join("  " + json.dumps(r, ensure_ascii=False) for r in rows))
+        f.write("\n]\n")
+
+
+def write_text_id_table(rows):
+    """Refreshes the Id table in README.md between its markers."""
+    path = os.path.join(OUT, "README.md")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    begin, end = "<!-- text-ids:begin -->", "<!-- text-ids:end -->"
+    if begin not in text or end not in text:
+        return
+    lines = ["| Id | Japanese | English | use |", "|---|---|---|---|"]
+    for i, (ja, en, what) in enumerate(rows):
+        lines.append("| %d | %s | %s | %s |" % (i, ja, en.replace("|", "\\|"), what))
+    head, rest = text.split(begin, 1)
+    _, tail = rest.split(end, 1)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(head + begin + "\n" + "\n".join(lines) + "\n" + end + tail)
+
+
+def main():
+    with open(os.path.join(ROOT, "assets", "art", "items.json"), encoding="utf-8") as f:
+        items = json.load(f)
+    os.makedirs(OUT, exist_ok=True)
+    gachas, details = gacha_tables(items)
+    costumes = costume_tables(items)
+    trans, trans_rows = translations()
+    tables = {
+        "RankExpList": rank_rows(),
+        "GachaList": gachas,
+        "GachaDetailList": details,
+        "ItemList": item_rows(),
+        "BodyList": body_rows(),
+    }
+    tables.update(costumes)
+    tables["FarmList"] = farm_rows()
+    tables["TranslationList"] = trans
+    for name, rows in tables.items():
+        write_table(name, rows)
+    write_text_id_table(trans_rows)
+
+
+if __name__ == "__main__":
+    main()
