@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/Log.h"
+#include "platform/Settings.h"
 
 #include <cstdio>
 
@@ -12,6 +13,11 @@ namespace Platform {
 PlatformServices& Services() { return g_services; }
 void Install(const PlatformServices& services) { g_services = services; }
 void Reset() { g_services = PlatformServices{}; }
+
+const Settings& Config() {
+    static const Settings empty;
+    return g_services.settings ? *g_services.settings : empty;
+}
 
 void Missing(const char* what) {
     std::fprintf(stderr, "tavlo: no %s is installed\n", what);

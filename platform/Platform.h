@@ -22,6 +22,7 @@ class IAudio;
 class IInput;
 class IScreen;
 class IRenderer;
+class Settings;
 
 struct PlatformServices {
     IClock* clock = nullptr;
@@ -41,6 +42,7 @@ struct PlatformServices {
     IInput* input = nullptr;
     IScreen* screen = nullptr;
     IRenderer* renderer = nullptr;
+    const Settings* settings = nullptr;
 };
 
 namespace Platform {
@@ -74,4 +76,6 @@ inline IAudio& Audio() { return Require(Services().audio, "audio"); }
 inline IInput& Input() { return Require(Services().input, "input"); }
 inline IScreen& Screen() { return Require(Services().screen, "screen"); }
 inline IRenderer& Renderer() { return Require(Services().renderer, "renderer"); }
+// The deployment settings; an empty set when none were installed.
+const Settings& Config();
 }  // namespace Platform

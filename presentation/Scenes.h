@@ -1,0 +1,44 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// The game's screens; a scene's engine name is the value's name.
+enum class Scenes { Title = 0, Loading = 1, Home = 2, Cultivation = 3, DressUp = 4, Gacha = 5, Collection = 6, GachaSelect = 7, Bokinbako = 8 };
+
+inline const char* SceneName(Scenes s) {
+    switch (s) {
+        case Scenes::Title: return "Title";
+        case Scenes::Loading: return "Loading";
+        case Scenes::Home: return "Home";
+        case Scenes::Cultivation: return "Cultivation";
+        case Scenes::DressUp: return "DressUp";
+        case Scenes::Gacha: return "Gacha";
+        case Scenes::Collection: return "Collection";
+        case Scenes::GachaSelect: return "GachaSelect";
+        case Scenes::Bokinbako: return "Bokinbako";
+    }
+    return "Title";
+}
+
+inline std::optional<Scenes> SceneFromName(const std::string& name) {
+    for (int i = 0; i <= 8; ++i)
+        if (name == SceneName(static_cast<Scenes>(i))) return static_cast<Scenes>(i);
+    return std::nullopt;
+}
+
+// Build indices: the order the legacy switcher loads by number (its states are
+// Title, Menu, Cutivation, DressUp, Gacha), then the remaining screens.
+inline int SceneBuildIndex(Scenes s) {
+    switch (s) {
+        case Scenes::Title: return 0;
+        case Scenes::Home: return 1;
+        case Scenes::Cultivation: return 2;
+        case Scenes::DressUp: return 3;
+        case Scenes::Gacha: return 4;
+        case Scenes::Loading: return 5;
+        case Scenes::Collection: return 6;
+        case Scenes::GachaSelect: return 7;
+        case Scenes::Bokinbako: return 8;
+    }
+    return 0;
+}
