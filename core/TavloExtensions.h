@@ -1,0 +1,119 @@
+#pragma once
+// Small shared operations: row look-ups, safe indexing, uniform picks, label
+// formatting and rich-text colours. Other subsystems add their own static
+// members to this class (popups, texture loading), each beside its owner.
+#include "core/ItemType.h"
+#include "core/RichTextColor.h"
+#include "platform/DateTime.h"
+#include "platform/Platform.h"
+#include "platform/Random.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class TavloExtensions {
+public:
+    TavloExtensions() = delete;
+
+    // ---- Row look-ups (exact, case-sensitive comparisons) ----
+
+    // The first row whose Id is id, or a new empty row with that Id (the list is
+    // not changed). Never "nothing": a missing row reads as default fields.
+    template <class T>
+    static T GetData(const std::vector<T>& targetList, int id) {
+        for (const T& row : targetList) {
+            if (row.Id == id) return row;
+        }
+        T row{};
+        row.Id = id;
+        return row;
+    }
+
+    // Every row whose UUID equals uuid, in list order (costume rows).
+    template <class T>
+    static std::vector<T> GetUUIDData(const std::vector<T>& targetList, const std::string& uuid) {
+        std::vector<T> rows;
+        for (const T& row : targetList) {
+            if (row.UUID == uuid) rows.push_back(row);
+        }
+        return rows;
+    }
+
+    // Every row whose Type equals type, in list order (body rows).
+    template <class T>
+    static std::vector<T> GetTypeData(const std::vector<T>& targetList, const std::string& type) {
+        std::vector<T> rows;
+        for (const T& row : targetList) {
+            if (row.Type == type) rows.push_back(row);
+        }
+        return rows;
+    }
+
+    // The element at index, or nullptr when index is outside the array.
+    template <class T>
+    static T* GetIfEnable(std::vector<T>& array, int index) {
+        return InRange(index, array.size()) ? &array[static_cast<size_t>(index)] : nullptr;
+    }
+    template <class T>
+    static const T* GetIfEnable(const std::vector<T>& array, int index) {
+        return InRange(index, array.size()) ? &array[static_cast<size_t>(index)] : nullptr;
+    }
+    template <class T, size_t N>
+    static T* GetIfEnable(T (&array)[N], int index) {
+        return InRange(index, N) ? &array[index] : nullptr;
+    }
+
+    // A uniformly drawn element (Platform::Random()), or nullptr for an empty list.
+    template <class T>
+    static T* GetRandom(std::vector<T>& list) {
+        return list.empty() ? nullptr : &list[PickIndex(list.size())];
+    }
+    template <class T>
+    static const T* GetRandom(const std::vector<T>& list) {
+        return list.empty() ? nullptr : &list[PickIndex(list.size())];
+    }
+
+    // "Item", "Coin", "Stamina", "Diamond" (case-sensitive); anything else is Unknown.
+    static ItemType ConvertToItemType(const std::string& itemTypeStr);
+
+    // ---- Records ----
+
+    // Puts target in the place of the first element with its Id, or appends it when there is none.
+    template <class T>
+    static void SetPlayerData(std::vector<T>& targetList, const T& target) {
+        for (T& row : targetList) {
+            if (row.Id == target.Id) {
+                row = target;
+                return;
+            }
+        }
+        targetList.push_back(target);
+    }
+
+    // ---- Formatting ----
+
+    // The local date-time `time` seconds after 1970-01-01 00:00:00; 0 gives now.
+    static DateTime ToDate(double time);
+    // "yy MM/dd", e.g. "26 04/01".
+    static std::string YY_MM_DD(DateTime dateTime);
+    // A short name as a stamp of lines of three characters: up to 8 characters
+    // are kept (longer texts keep 7), a line break follows the 4th and the 7th.
+    // Characters are Unicode code points of the UTF-8 text.
+    static std::string ToStamp(const std::string& source);
+
+    // "<color=Color>Source</color>".
+    static std::string SetColor(const std::string& Source, const std::string& Color);
+    static std::string SetColor(const std::string& Source, RichTextColor Color);
+    static std::string Blue(const std::string& Source) { return SetColor(Source, RichTextColor::Blue); }
+    static std::string Yellow(const std::string& Source) { return SetColor(Source, RichTextColor::Yellow); }
+    static std::string Red(const std::string& Source) { return SetColor(Source, RichTextColor::Red); }
+    static std::string Orange(const std::string& Source) { return SetColor(Source, RichTextColor::Orange); }
+    static std::string Green(const std::string& Source) { return SetColor(Source, RichTextColor::Green); }
+    static std::string Cyan(const std::string& Source) { return SetColor(Source, RichTextColor::Cyan); }
+    static std::string White(const std::string& Source) { return SetColor(Source, RichTextColor::White); }
+
+private:
+    static bool InRange(int index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
+    static size_t PickIndex(size_t size) { return static_cast<size_t>(Platform::Random().Below(size)); }
+};

@@ -1,0 +1,3 @@
+#pragma once
+// The languages of the game's texts.
+enum class TranslateType : int { Japanese = 0, English = 1 };
