@@ -1,0 +1,697 @@
+#include "engine/SqliteSaveStore.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include "engine/GameClock.h"
+#include "engine/MemorySaveStore.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+enum class SqliteSaveStore::Kind { Text, List, Int, Double, Bool };
+
+namespace {
+// Marks the file as ours ("TVLO"), so a foreign database is never taken for a save.
+constexpr int kApplicationId = 0x54564C4F;
+// Bumped when the layout below changes; a file of a later layout is not touched.
+constexpr int kFormatVersion = 1;
+
+// One row per key. value holds the text, the integer (bool as 0/1), the real
+// (NULL for NaN, which SQLite cannot store as a real) or, for a list, the
+// number of its elements, which live in save_list_items in order.
+constexpr const char* kValuesTable =
+    "CREATE TABLE save_values (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kItemsTable =
+    "CREATE TABLE save_list_items (key TEXT NOT NULL, pos INTEGER NOT NULL, item TEXT NOT NULL, "
+    "PRIMARY KEY (key, pos)) WITHOUT ROWID";
+
+// The file may not grow past this; a runaway writer gets a "full" error instead of filling the device.
+constexpr int64_t kDefaultSizeLimit = 64LL * 1024 * 1024;
+
+const char* KindName(int kind) {
+    static const char* const kNames[] = {"text", "list", "int", "double", "bool"};
+    return kNames[kind];
+}
+
+std::string_view ColumnText(sqlite3_stmt* s, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    const int n = sqlite3_column_bytes(s, col);
+    return p ? std::string_view(p, static_cast<size_t>(n)) : std::string_view();
+}
+
+const char* TypeName(int type) {
+    switch (type) {
+        case SQLITE_INTEGER:
+            return "integer";
+        case SQLITE_FLOAT:
+            return "real";
+        case SQLITE_TEXT:
+            return "text";
+        case SQLITE_BLOB:
+            return "blob";
+        default:
+            return "null";
+    }
+}
+
+int BindText(sqlite3_stmt* s, int index, const std::string& text) {
+    return sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+// Resets a statement when one use of it ends, so no read stays open and no
+// binding leaks into the next use.
+class StmtUse {
+public:
+    explicit StmtUse(sqlite3_stmt* s) : s_(s) {}
+    ~StmtUse() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    StmtUse(const StmtUse&) = delete;
+    StmtUse& operator=(const StmtUse&) = delete;
+
+private:
+    sqlite3_stmt* s_;
+};
+
+class Stmt {
+public:
+    Stmt() = default;
+    ~Stmt() { sqlite3_finalize(s_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    int Prepare(sqlite3* db, const char* sql) {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr);
+    }
+    sqlite3_stmt* get() const { return s_; }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
+};
+
+// Whether an SQLite error means the file itself is bad (as opposed to the
+// machine: a lock held by another program, no memory, an I/O fault).
+bool IsDamage(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            return true;
+        default:
+            return false;
+    }
+}
+
+struct Attempt {
+    sqlite3* db = nullptr;
+    bool damaged = false;  // the file is bad: move it aside
+    std::string reason;
+};
+
+bool PathExists(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Runs one statement without parameters and collects the first column of each row.
+int Query(sqlite3* db, const char* sql, std::vector<std::string>* rows = nullptr) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        if (rows) rows->emplace_back(ColumnText(s, 0));
+    sqlite3_finalize(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A file that does not start like an SQLite database is never handed to
+// SQLite, which would otherwise rebuild the -shm beside it.
+bool LooksLikeDatabase(const std::string& path) {
+    static const char kMagic[] = "SQLite format 3";  // 16 bytes with its NUL
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return true;  // let SQLite say why it cannot be opened
+    char head[sizeof kMagic] = {};
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return n == 0 || (n == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
+}
+
+Attempt TryOpen(const std::string& path) {
+    Attempt a;
+    if (!LooksLikeDatabase(path)) {
+        a.damaged = true;
+        a.reason = "it is not a database";
+        return a;
+    }
+    sqlite3* db = nullptr;
+    auto fail = [&](int rc, const std::string& what, bool damaged) {
+        a.damaged = damaged;
+        a.reason = fmt::format("{} ({})", what, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close(db);
+        a.db = nullptr;
+        return a;
+    };
+
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "it cannot be opened", IsDamage(rc) && PathExists(path));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // Until the file proves to be a good save, closing must not checkpoint:
+    // that would write into a bad file and delete its -wal and -shm.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    std::vector<std::string> rows;
+    rc = Query(db, "PRAGMA quick_check(1)", &rows);
+    if (rc != SQLITE_OK) return fail(rc, "it cannot be read", IsDamage(rc));
+    if (rows.size() != 1 || rows[0] != "ok")
+        return fail(SQLITE_CORRUPT, fmt::format("the integrity check failed: {}", rows.empty() ? "" : rows[0]), true);
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only", false);
+
+    rows.clear();
+    rc = Query(db, "PRAGMA application_id", &rows);
+    const long appId = rc == SQLITE_OK && !rows.empty() ? std::strtol(rows[0].c_str(), nullptr, 10) : 0;
+    rows.clear();
+    if (rc == SQLITE_OK) rc = Query(db, "PRAGMA user_version", &rows);
+    const long version = rc == SQLITE_OK && !rows.empty() ? std::strtol(rows[0].c_str(), nullptr, 10) : 0;
+    if (rc != SQLITE_OK) return fail(rc, "it cannot be read", IsDamage(rc));
+
+    std::vector<std::pair<std::string, std::string>> tables;
+    {
+        sqlite3_stmt* s = nullptr;
+        rc = sqlite3_prepare_v2(
+            db, "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name",
+            -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+                tables.emplace_back(std::string(ColumnText(s, 0)) + " " + std::string(ColumnText(s, 1)),
+                                    std::string(ColumnText(s, 2)));
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_OK) return fail(rc, "its tables cannot be read", IsDamage(rc));
+    }
+    const bool empty = tables.empty() && version == 0 && (appId == 0 || appId == kApplicationId);
+    if (!empty) {
+        if (appId != kApplicationId)
+            return fail(SQLITE_NOTADB, fmt::format("it is not a save of this game (application id {})", appId), true);
+        if (version > kFormatVersion)
+            return fail(SQLITE_FORMAT, fmt::format("it was written by a newer version (format {})", version), true);
+        const std::vector<std::pair<std::string, std::string>> expected = {{"table save_list_items", kItemsTable},
+                                                                           {"table save_values", kValuesTable}};
+        if (version != kFormatVersion || tables != expected)
+            return fail(SQLITE_FORMAT, fmt::format("its tables are not the ones a save has (format {})", version),
+                        true);
+    }
+
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    rows.clear();
+    rc = Query(db, "PRAGMA journal_mode=WAL", &rows);
+    if (rc != SQLITE_OK) return fail(rc, "it cannot be switched to its journal", IsDamage(rc));
+    const bool wal = !rows.empty() && rows[0] == "wal";
+    if (!wal)
+        Log::Warning(fmt::format("save store: {} cannot use a write-ahead log here; using a rollback journal", path));
+    // In WAL mode a commit is in the log before it returns, so a killed process
+    // keeps every committed batch; NORMAL skips the per-commit fsync, which only
+    // a power cut could make matter (and even then the file stays consistent).
+    // A rollback journal needs FULL for the same promise.
+    rc = Query(db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+    if (rc != SQLITE_OK) return fail(rc, "it cannot be set up", IsDamage(rc));
+
+    if (empty) {
+        rc = Query(db, "BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK) rc = Query(db, kValuesTable);
+        if (rc == SQLITE_OK) rc = Query(db, kItemsTable);
+        if (rc == SQLITE_OK) rc = Query(db, fmt::format("PRAGMA application_id={}", kApplicationId).c_str());
+        if (rc == SQLITE_OK) rc = Query(db, fmt::format("PRAGMA user_version={}", kFormatVersion).c_str());
+        if (rc == SQLITE_OK) rc = Query(db, "COMMIT");
+        if (rc != SQLITE_OK) {
+            const std::string err = sqlite3_errmsg(db);
+            if (!sqlite3_get_autocommit(db)) Query(db, "ROLLBACK");
+            a.reason = fmt::format("a new save cannot be written ({})", err);
+            sqlite3_close(db);
+            return a;
+        }
+    }
+    a.db = db;
+    return a;
+}
+
+std::string Stamp() {
+    const IClock* clock = Platform::Services().clock;
+    const DateTime now = clock ? clock->Now() : GameClock::SystemLocalNow();
+    return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", now.Year(), now.Month(), now.Day(), now.Hour(), now.Minute(),
+                       now.Second());
+}
+
+// Renames the save and its -wal/-shm companions to an unused
+// "<path>.corrupt-<timestamp>" name. Never deletes or overwrites anything.
+bool MoveAside(const std::string& path, std::string& dest, std::string& why) {
+    static const char* const kCompanions[] = {"", "-wal", "-shm", "-journal"};
+    const std::string base = path + ".corrupt-" + Stamp();
+    dest = base;
+    for (int n = 2;; ++n) {
+        bool taken = false;
+        for (const char* c : kCompanions) taken = taken || PathExists(dest + c);
+        if (!taken) break;
+        dest = fmt::format("{}-{}", base, n);
+    }
+    for (const char* c : kCompanions) {
+        if (!PathExists(path + c)) continue;
+        std::error_code ec;
+        fs::rename(path + c, dest + c, ec);
+        if (ec) {
+            why = fmt::format("{} could not be renamed to {}: {}", path + c, dest + c, ec.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FolderWritable(const fs::path& dir, std::string& why) {
+    std::string name = (dir / ".save-probe-XXXXXX").string();
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    unlink(name.c_str());
+    return true;
+}
+}  // namespace
+
+std::string SaveOpenReport::PlayerMessage(bool japanese) const {
+    std::string text;
+    const std::string kept = fs::path(movedTo).filename().string();
+    if (movedAside) {
+        text = japanese ? fmt::format(
+                              "セーブデータを読み込めなかったため、新しいデータで始めます。"
+                              "元のファイルは「{}」として残してあります。",
+                              kept)
+                        : fmt::format(
+                              "Your save data could not be read, so a new game was started. "
+                              "The old file was kept as \"{}\".",
+                              kept);
+    }
+    if (!persistent) {
+        if (!text.empty()) text += japanese ? "" : " ";
+        text += japanese ? "セーブデータを保存できません。遊ぶことはできますが、今回の進行は保存されません。"
+                         : "Your progress cannot be saved on this device right now. You can play, but nothing "
+                           "will be saved this session.";
+    }
+    return text;
+}
+
+struct SqliteSaveStore::Statements {
+    Stmt find, items, put, clearItems, addItem, remove, has, keys, removeAll, removeAllItems, begin, commit, rollback;
+};
+
+SqliteSaveStore::OpenResult SqliteSaveStore::Open(const std::string& requested) {
+    OpenResult result;
+    SaveOpenReport& report = result.report;
+    std::error_code ec;
+    // Absolute, so the name can never be read as an SQLite URI or be relative to a changed folder.
+    const std::string path = fs::absolute(requested, ec).lexically_normal().string();
+    report.path = path;
+
+    auto fallback = [&](const std::string& reason) {
+        report.persistent = false;
+        report.reason = report.reason.empty() ? reason : report.reason + "; " + reason;
+        Log::Error(fmt::format("save store: {}; the game runs without saving (nothing will be stored)", reason));
+        result.store = std::make_unique<MemorySaveStore>();
+        return std::move(result);
+    };
+
+    if (requested.empty() || fs::path(requested).filename().empty())
+        return fallback(fmt::format("\"{}\" names no save file", requested));
+    const fs::path dir = fs::path(path).parent_path();
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir))
+        return fallback(
+            fmt::format("the save folder {} cannot be created ({})", dir.string(), ec ? ec.message() : "not a folder"));
+    std::string why;
+    if (!FolderWritable(dir, why))
+        return fallback(fmt::format("the save folder {} cannot be written ({})", dir.string(), why));
+
+    // Only files are ever moved aside; a folder in the save's place is left to its owner.
+    if (fs::is_directory(path, ec)) return fallback(fmt::format("{} is a folder, not a save file", path));
+
+    Attempt a;
+    if (!PathExists(path) && (PathExists(path + "-wal") || PathExists(path + "-journal"))) {
+        // A log without its save: SQLite would throw it away on creating a new file.
+        a.damaged = true;
+        a.reason = "its log files were found without it";
+    } else {
+        a = TryOpen(path);
+    }
+    if (!a.db && a.damaged) {
+        std::string dest;
+        if (!MoveAside(path, dest, why))
+            return fallback(
+                fmt::format("{} cannot be read: {}, and it could not be moved aside: {}", path, a.reason, why));
+        report.movedAside = true;
+        report.movedTo = dest;
+        report.reason = fmt::format("{} could not be read: {}", path, a.reason);
+        Log::Error(fmt::format("save store: {} could not be read: {}; it was moved to {} and a new save was started",
+                               path, a.reason, dest));
+        a = TryOpen(path);
+    }
+    if (!a.db) return fallback(fmt::format("{} cannot be used: {}", path, a.reason));
+
+    std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore(a.db, path));
+    if (!store->st_) return fallback(fmt::format("{} cannot be used: {}", path, store->lastError_));
+    Log::Info(fmt::format("save store: opened {}", path));
+    result.store = std::move(store);
+    return result;
+}
+
+SqliteSaveStore::SqliteSaveStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {
+    auto st = std::make_unique<Statements>();
+    const std::pair<Stmt*, const char*> sql[] = {
+        {&st->find, "SELECT kind, value FROM save_values WHERE key = ?1"},
+        {&st->items, "SELECT pos, item FROM save_list_items WHERE key = ?1 ORDER BY pos"},
+        {&st->put, "INSERT OR REPLACE INTO save_values (key, kind, value) VALUES (?1, ?2, ?3)"},
+        {&st->clearItems, "DELETE FROM save_list_items WHERE key = ?1"},
+        {&st->addItem, "INSERT INTO save_list_items (key, pos, item) VALUES (?1, ?2, ?3)"},
+        {&st->remove, "DELETE FROM save_values WHERE key = ?1"},
+        {&st->has, "SELECT 1 FROM save_values WHERE key = ?1"},
+        {&st->keys, "SELECT key FROM save_values ORDER BY key"},
+        {&st->removeAll, "DELETE FROM save_values"},
+        {&st->removeAllItems, "DELETE FROM save_list_items"},
+        {&st->begin, "BEGIN IMMEDIATE"},
+        {&st->commit, "COMMIT"},
+        {&st->rollback, "ROLLBACK"},
+    };
+    for (auto& [stmt, text] : sql) {
+        if (stmt->Prepare(db_, text) != SQLITE_OK) {
+            lastError_ = sqlite3_errmsg(db_);
+            return;  // st_ stays empty: Open falls back
+        }
+    }
+    st_ = std::move(st);
+    SetSizeLimit(kDefaultSizeLimit);
+}
+
+SqliteSaveStore::~SqliteSaveStore() {
+    if (st_ && batchDepth_ > 0) {
+        Log::Error(fmt::format("save store: {} was closed inside an unfinished batch; its {} writes were not saved",
+                               path_, batchWrites_));
+        if (!sqlite3_get_autocommit(db_)) Step(st_->rollback.get());
+    }
+    st_.reset();
+    if (sqlite3_close(db_) != SQLITE_OK)
+        Log::Error(fmt::format("save store: closing {} failed: {}", path_, sqlite3_errmsg(db_)));
+}
+
+int SqliteSaveStore::Step(sqlite3_stmt* s) {
+    StmtUse use(s);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return SQLITE_OK;
+    sqlError_ = sqlite3_errmsg(db_);
+    return rc;
+}
+
+void SqliteSaveStore::Fail(const std::string& message) {
+    ++failedWrites_;
+    lastWriteOk_ = false;
+    lastError_ = message;
+    Log::Error(message);
+}
+
+template <class Body>
+bool SqliteSaveStore::Write(const char* what, const std::string& key, Body&& body) {
+    if (batchDepth_ > 0) {
+        // SQLite may abandon a transaction on a full disk or an I/O error; the
+        // batch's later writes must not then slip into the file one by one.
+        if (!batchFailed_ && sqlite3_get_autocommit(db_)) {
+            batchFailed_ = true;
+            batchError_ = "the transaction was lost";
+        }
+        ++batchWrites_;
+        if (batchFailed_) {
+            ++batchSkipped_;
+            return false;
+        }
+        const int rc = body();
+        if (rc != SQLITE_OK) {
+            batchFailed_ = true;
+            batchError_ = fmt::format("{} \"{}\": {}", what, key, sqlError_);
+            Log::Error(fmt::format("save store: {} \"{}\" failed in {}: {}", what, key, path_, sqlError_));
+            return false;
+        }
+        return true;
+    }
+    int rc = Step(st_->begin.get());
+    if (rc == SQLITE_OK) rc = body();
+    if (rc == SQLITE_OK) rc = Step(st_->commit.get());
+    if (rc != SQLITE_OK) {
+        const std::string err = sqlError_;
+        if (!sqlite3_get_autocommit(db_)) Step(st_->rollback.get());
+        Fail(fmt::format("save store: {} \"{}\" was not saved to {}: {}", what, key, path_, err));
+        return false;
+    }
+    lastWriteOk_ = true;
+    return true;
+}
+
+template <class Read>
+auto SqliteSaveStore::Get(const std::string& key, Kind kind, Read&& read) -> decltype(read(nullptr)) {
+    sqlite3_stmt* s = st_->find.get();
+    StmtUse use(s);
+    BindText(s, 1, key);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) {
+        Log::Error(fmt::format("save store: reading \"{}\" from {} failed: {}", key, path_, sqlite3_errmsg(db_)));
+        return std::nullopt;
+    }
+    if (ColumnText(s, 0) != KindName(static_cast<int>(kind))) return std::nullopt;
+    auto value = read(s);
+    if (!value)
+        Log::Error(fmt::format("save store: the {} under \"{}\" in {} is damaged (a stored {})",
+                               KindName(static_cast<int>(kind)), key, path_, TypeName(sqlite3_column_type(s, 1))));
+    return value;
+}
+
+std::optional<std::string> SqliteSaveStore::GetText(const std::string& key) {
+    return Get(key, Kind::Text, [](sqlite3_stmt* s) -> std::optional<std::string> {
+        if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return std::nullopt;
+        return std::string(ColumnText(s, 1));
+    });
+}
+
+std::optional<std::vector<std::string>> SqliteSaveStore::GetTextList(const std::string& key) {
+    return Get(key, Kind::List, [&](sqlite3_stmt* s) -> std::optional<std::vector<std::string>> {
+        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
+        const sqlite3_int64 count = sqlite3_column_int64(s, 1);
+        std::vector<std::string> list;
+        sqlite3_stmt* items = st_->items.get();
+        StmtUse use(items);
+        BindText(items, 1, key);
+        int rc;
+        while ((rc = sqlite3_step(items)) == SQLITE_ROW) {
+            // Positions are written 0, 1, 2...; a gap means the list was damaged.
+            if (sqlite3_column_int64(items, 0) != static_cast<sqlite3_int64>(list.size())) return std::nullopt;
+            list.emplace_back(ColumnText(items, 1));
+        }
+        if (rc != SQLITE_DONE || static_cast<sqlite3_int64>(list.size()) != count) return std::nullopt;
+        return list;
+    });
+}
+
+std::optional<int> SqliteSaveStore::GetInt(const std::string& key) {
+    return Get(key, Kind::Int, [](sqlite3_stmt* s) -> std::optional<int> {
+        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
+        const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+        if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+        return static_cast<int>(v);
+    });
+}
+
+std::optional<double> SqliteSaveStore::GetDouble(const std::string& key) {
+    return Get(key, Kind::Double, [](sqlite3_stmt* s) -> std::optional<double> {
+        const int type = sqlite3_column_type(s, 1);
+        if (type == SQLITE_NULL) return std::numeric_limits<double>::quiet_NaN();
+        if (type != SQLITE_FLOAT) return std::nullopt;
+        return sqlite3_column_double(s, 1);
+    });
+}
+
+std::optional<bool> SqliteSaveStore::GetBool(const std::string& key) {
+    return Get(key, Kind::Bool, [](sqlite3_stmt* s) -> std::optional<bool> {
+        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
+        const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+        if (v != 0 && v != 1) return std::nullopt;
+        return v == 1;
+    });
+}
+
+template <class Bind>
+void SqliteSaveStore::Put(const char* what, const std::string& key, Kind kind, Bind&& bind) {
+    Write(what, key, [&]() {
+        sqlite3_stmt* clear = st_->clearItems.get();
+        BindText(clear, 1, key);
+        int rc = Step(clear);
+        if (rc != SQLITE_OK) return rc;
+        sqlite3_stmt* put = st_->put.get();
+        BindText(put, 1, key);
+        sqlite3_bind_text(put, 2, KindName(static_cast<int>(kind)), -1, SQLITE_STATIC);
+        bind(put, 3);
+        return Step(put);
+    });
+}
+
+void SqliteSaveStore::SetText(const std::string& key, const std::string& value) {
+    Put("writing the text", key, Kind::Text, [&](sqlite3_stmt* s, int i) { BindText(s, i, value); });
+}
+
+void SqliteSaveStore::SetInt(const std::string& key, int value) {
+    Put("writing the int", key, Kind::Int, [&](sqlite3_stmt* s, int i) { sqlite3_bind_int64(s, i, value); });
+}
+
+void SqliteSaveStore::SetDouble(const std::string& key, double value) {
+    Put("writing the double", key, Kind::Double, [&](sqlite3_stmt* s, int i) {
+        if (std::isnan(value))
+            sqlite3_bind_null(s, i);
+        else
+            sqlite3_bind_double(s, i, value);
+    });
+}
+
+void SqliteSaveStore::SetBool(const std::string& key, bool value) {
+    Put("writing the bool", key, Kind::Bool, [&](sqlite3_stmt* s, int i) { sqlite3_bind_int64(s, i, value ? 1 : 0); });
+}
+
+void SqliteSaveStore::SetTextList(const std::string& key, const std::vector<std::string>& value) {
+    Write("writing the list", key, [&]() {
+        sqlite3_stmt* clear = st_->clearItems.get();
+        BindText(clear, 1, key);
+        int rc = Step(clear);
+        if (rc != SQLITE_OK) return rc;
+        sqlite3_stmt* put = st_->put.get();
+        BindText(put, 1, key);
+        sqlite3_bind_text(put, 2, KindName(static_cast<int>(Kind::List)), -1, SQLITE_STATIC);
+        sqlite3_bind_int64(put, 3, static_cast<sqlite3_int64>(value.size()));
+        rc = Step(put);
+        sqlite3_stmt* add = st_->addItem.get();
+        for (size_t i = 0; rc == SQLITE_OK && i < value.size(); ++i) {
+            BindText(add, 1, key);
+            sqlite3_bind_int64(add, 2, static_cast<sqlite3_int64>(i));
+            BindText(add, 3, value[i]);
+            rc = Step(add);
+        }
+        return rc;
+    });
+}
+
+bool SqliteSaveStore::HasKey(const std::string& key) {
+    sqlite3_stmt* s = st_->has.get();
+    StmtUse use(s);
+    BindText(s, 1, key);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE)
+        Log::Error(fmt::format("save store: looking up \"{}\" in {} failed: {}", key, path_, sqlite3_errmsg(db_)));
+    return false;
+}
+
+void SqliteSaveStore::DeleteKey(const std::string& key) {
+    Write("deleting", key, [&]() {
+        sqlite3_stmt* clear = st_->clearItems.get();
+        BindText(clear, 1, key);
+        int rc = Step(clear);
+        if (rc != SQLITE_OK) return rc;
+        sqlite3_stmt* remove = st_->remove.get();
+        BindText(remove, 1, key);
+        return Step(remove);
+    });
+}
+
+void SqliteSaveStore::DeleteAll() {
+    Write("deleting", "every key", [&]() {
+        const int rc = Step(st_->removeAllItems.get());
+        return rc != SQLITE_OK ? rc : Step(st_->removeAll.get());
+    });
+}
+
+std::vector<std::string> SqliteSaveStore::Keys() {
+    std::vector<std::string> keys;
+    sqlite3_stmt* s = st_->keys.get();
+    StmtUse use(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) keys.emplace_back(ColumnText(s, 0));
+    if (rc != SQLITE_DONE)
+        Log::Error(fmt::format("save store: listing the keys of {} failed: {}", path_, sqlite3_errmsg(db_)));
+    return keys;
+}
+
+void SqliteSaveStore::BeginBatch() {
+    if (batchDepth_++ > 0) return;
+    batchFailed_ = false;
+    batchWrites_ = 0;
+    batchSkipped_ = 0;
+    batchError_.clear();
+    if (Step(st_->begin.get()) != SQLITE_OK) {
+        batchFailed_ = true;
+        batchError_ = "it could not be started: " + sqlError_;
+    }
+}
+
+void SqliteSaveStore::CommitBatch() {
+    if (batchDepth_ == 0) {
+        Log::Warning(fmt::format("save store: a batch was committed on {} that was never begun", path_));
+        return;
+    }
+    if (--batchDepth_ > 0) return;
+    if (!batchFailed_ && sqlite3_get_autocommit(db_)) {
+        batchFailed_ = true;
+        batchError_ = "the transaction was lost";
+    }
+    if (!batchFailed_ && Step(st_->commit.get()) != SQLITE_OK) {
+        batchFailed_ = true;
+        batchError_ = "the commit failed: " + sqlError_;
+    }
+    if (batchFailed_) {
+        if (!sqlite3_get_autocommit(db_)) Step(st_->rollback.get());
+        Fail(
+            fmt::format("save store: a batch of {} writes was not saved to {} ({}); the file keeps its previous "
+                        "contents",
+                        batchWrites_, path_, batchError_));
+        return;
+    }
+    lastWriteOk_ = true;
+}
+
+void SqliteSaveStore::SetSizeLimit(int64_t bytes) {
+    std::vector<std::string> rows;
+    const long page = Query(db_, "PRAGMA page_size", &rows) == SQLITE_OK && !rows.empty()
+                          ? std::strtol(rows[0].c_str(), nullptr, 10)
+                          : 4096;
+    const int64_t pages = std::max<int64_t>(1, bytes / std::max(1L, page));
+    if (Query(db_, fmt::format("PRAGMA max_page_count={}", pages).c_str()) != SQLITE_OK)
+        Log::Warning(fmt::format("save store: the size limit of {} cannot be set: {}", path_, sqlite3_errmsg(db_)));
+}
+}  // namespace engine
