@@ -3,6 +3,6 @@
 #include "platform/Log.h"
 
 void CostumePack::ViewCostume() const {
-    Log::Info(Tops + "\n" + Bottoms + "\n" + SocksShoes + "\n" + Accessory + "\n" + Bracelet + "\n" + Special +
-              "\n" + Onepiece + "\n");
+    Log::Info(Tops + "\n" + Bottoms + "\n" + SocksShoes + "\n" + Accessory + "\n" + Bracelet + "\n" + Special + "\n" +
+              Onepiece + "\n");
 }

@@ -14,9 +14,12 @@ struct Slot {
     std::string CostumePack::*field;
 };
 const Slot kSlots[] = {
-    {"Tops", &CostumePack::Tops},           {"Bottoms", &CostumePack::Bottoms},
-    {"SocksShoes", &CostumePack::SocksShoes}, {"Accessory", &CostumePack::Accessory},
-    {"Bracelet", &CostumePack::Bracelet},   {"Special", &CostumePack::Special},
+    {"Tops", &CostumePack::Tops},
+    {"Bottoms", &CostumePack::Bottoms},
+    {"SocksShoes", &CostumePack::SocksShoes},
+    {"Accessory", &CostumePack::Accessory},
+    {"Bracelet", &CostumePack::Bracelet},
+    {"Special", &CostumePack::Special},
     {"Onepiece", &CostumePack::Onepiece},
 };
 }  // namespace

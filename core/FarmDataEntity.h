@@ -9,10 +9,10 @@ public:
     static inline const std::string Key = "farm_key";
     static inline const std::string DefaultQuestList = "0^1^2";
 
-    std::string StartFarmTime;  // stored date-time text of the active crop's planting, or ""
-    std::string FarmType;       // crop type per planted plot, joined by "-"
-    std::string FarmState;      // planted plot numbers, joined by "-", same order as FarmType
-    std::string QuestType;      // the active request, or ""
+    std::string StartFarmTime;                 // stored date-time text of the active crop's planting, or ""
+    std::string FarmType;                      // crop type per planted plot, joined by "-"
+    std::string FarmState;                     // planted plot numbers, joined by "-", same order as FarmType
+    std::string QuestType;                     // the active request, or ""
     std::string QuestList = DefaultQuestList;  // the offered requests, joined by "^"
 
     FarmDataEntity() = default;

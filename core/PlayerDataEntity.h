@@ -9,14 +9,14 @@ class PlayerDataEntity : public Entity {
 public:
     static inline const std::string Key = "player_data";
 
-    int Exp = 0;          // total rank experience
-    float Stamina = 10;   // no screen changes it
-    int Coin = 0;         // cloth, the soft currency
-    int Diamond = 0;      // free diamonds held locally
+    int Exp = 0;         // total rank experience
+    float Stamina = 10;  // no screen changes it
+    int Coin = 0;        // cloth, the soft currency
+    int Diamond = 0;     // free diamonds held locally
     std::string UserName;
     std::string LastLoginDate;
-    float BGMVolume = 1;  // 0..1
-    float SEVolume = 1;   // 0..1
+    float BGMVolume = 1;        // 0..1
+    float SEVolume = 1;         // 0..1
     std::string ViewScenes;     // names of the scenes already viewed, joined by "/"
     std::string BokinbakoTime;  // stored date-time text of the last emptying of the donation box, or ""
     int TutorialFlag = 0;       // index of the next tutorial step

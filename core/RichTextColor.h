@@ -27,9 +27,9 @@ enum class RichTextColor : int {
 
 // The colour's name as the tag writes it ("darkblue" for DarkBlue); "" for a value outside the list.
 constexpr std::string_view RichTextColorTagName(RichTextColor color) {
-    constexpr std::string_view kNames[] = {"aqua",   "black",  "blue",  "brown",  "cyan",   "darkblue", "green",
-                                           "grey",   "lightblue", "lime", "maroon", "navy",  "olive",    "orange",
-                                           "purple", "red",    "silver", "tea",   "white",  "yellow"};
+    constexpr std::string_view kNames[] = {"aqua",   "black",     "blue",   "brown",  "cyan",  "darkblue", "green",
+                                           "grey",   "lightblue", "lime",   "maroon", "navy",  "olive",    "orange",
+                                           "purple", "red",       "silver", "tea",    "white", "yellow"};
     const int i = static_cast<int>(color);
     if (i < 0 || i >= static_cast<int>(sizeof kNames / sizeof kNames[0])) return {};
     return kNames[i];

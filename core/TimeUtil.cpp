@@ -15,6 +15,5 @@ DateTime TimeUtil::GetDateTime(double unixTime) {
     constexpr double kLimit = 9.0e12;
     if (!(unixTime < kLimit)) unixTime = kLimit;
     if (!(unixTime > -kLimit)) unixTime = -kLimit;
-    return DateTime::FromMicros(UnixEpoch.micros +
-                                std::llround(unixTime * static_cast<double>(DateTime::kPerSecond)));
+    return DateTime::FromMicros(UnixEpoch.micros + std::llround(unixTime * static_cast<double>(DateTime::kPerSecond)));
 }

@@ -27,8 +27,8 @@ TEST(RecordCodecTest, IntRule) {
         {"\t7\r\n", 7},
         {"2147483647", 2147483647},
         {"-2147483648", std::numeric_limits<int>::min()},
-        {"2147483648", 0},    // past 32 bits
-        {"-2147483649", 0},   // past 32 bits
+        {"2147483648", 0},   // past 32 bits
+        {"-2147483649", 0},  // past 32 bits
         {"99999999999", 0},
         {"", 0},
         {"   ", 0},
@@ -59,24 +59,11 @@ struct FloatCase {
 
 TEST(RecordCodecTest, FloatRule) {
     const FloatCase cases[] = {
-        {"1", 0, 1.0f},
-        {"0.5", 0, 0.5f},
-        {"0.3", 0, 0.3f},
-        {"10", 0, 10.0f},
-        {"-2.25", 0, -2.25f},
-        {"+2.5", 0, 2.5f},
-        {" 2.5 ", 0, 2.5f},
-        {".5", 0, 0.5f},
-        {"1e-07", 0, 1e-07f},
-        {"1E+07", 0, 1e+07f},
-        {"", 0, 0.0f},
-        {"", 1, 1.0f},
-        {"abc", 1, 1.0f},
-        {"0,5", 1, 1.0f},  // never a comma decimal point
-        {"1.5x", 1, 1.0f},
-        {"nan", 1, 1.0f},
-        {"inf", 1, 1.0f},
-        {"-infinity", 1, 1.0f},
+        {"1", 0, 1.0f},       {"0.5", 0, 0.5f},     {"0.3", 0, 0.3f},   {"10", 0, 10.0f},
+        {"-2.25", 0, -2.25f}, {"+2.5", 0, 2.5f},    {" 2.5 ", 0, 2.5f}, {".5", 0, 0.5f},
+        {"1e-07", 0, 1e-07f}, {"1E+07", 0, 1e+07f}, {"", 0, 0.0f},      {"", 1, 1.0f},
+        {"abc", 1, 1.0f},     {"0,5", 1, 1.0f},  // never a comma decimal point
+        {"1.5x", 1, 1.0f},    {"nan", 1, 1.0f},     {"inf", 1, 1.0f},   {"-infinity", 1, 1.0f},
         {"1e999", 1, 1.0f},  // out of range
     };
     for (const auto& c : cases) {
@@ -90,7 +77,7 @@ TEST(RecordCodecTest, FloatAndDoubleTexts) {
         const char* text;
     };
     const F floats[] = {
-        {1.0f, "1"},     {0.5f, "0.5"},   {10.0f, "10"},        {0.3f, "0.3"},         {0.0f, "0"},
+        {1.0f, "1"},     {0.5f, "0.5"},       {10.0f, "10"},     {0.3f, "0.3"},     {0.0f, "0"},
         {-1.5f, "-1.5"}, {123.25f, "123.25"}, {1e-07f, "1e-07"}, {1e+07f, "1e+07"}, {1234567.0f, "1234567"},
     };
     for (const auto& f : floats) EXPECT_EQ(RecordCodec::FormatFloat(f.value), f.text);
@@ -118,7 +105,8 @@ TEST(RecordCodecTest, EveryWrittenNumberReadsBackUnchanged) {
         EXPECT_EQ(RecordCodec::ParseFloat(text, -99), f) << text;
         EXPECT_EQ(text.find(','), std::string::npos);
     }
-    const double doubles[] = {0.1 + 0.2, 1775044800.123456, 1.0 / 3.0, 9007199254740993.0, -4.9e-324, 2.2250738585072014e-308};
+    const double doubles[] = {0.1 + 0.2,          1775044800.123456, 1.0 / 3.0,
+                              9007199254740993.0, -4.9e-324,         2.2250738585072014e-308};
     for (double d : doubles) {
         const std::string text = RecordCodec::FormatDouble(d);
         EXPECT_EQ(RecordCodec::ParseDouble(text, -99), d) << text;

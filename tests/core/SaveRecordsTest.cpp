@@ -41,11 +41,11 @@ TEST(PlayerDataEntityTest, ReadsLinesWithItsDefaults) {
     const PlayerLineCase cases[] = {
         {"empty line", "", 0, 0, 0, 0, "", 1, 1, "", 0, ""},
         {"three pieces", "5,2.5,100", 5, 2.5f, 100, 0, "", 1, 1, "", 0, ""},
-        {"full line", "120,7.5,30,4,momo,2026/04/01 09:00:00,0.3,0,Home/Gacha,2026/04/01 10:00:00,6,x", 120, 7.5f,
-         30, 4, "momo", 0.3f, 0.0f, "Home/Gacha", 6, "x"},
+        {"full line", "120,7.5,30,4,momo,2026/04/01 09:00:00,0.3,0,Home/Gacha,2026/04/01 10:00:00,6,x", 120, 7.5f, 30,
+         4, "momo", 0.3f, 0.0f, "Home/Gacha", 6, "x"},
         {"unreadable numbers", "abc,,1.5,x,n,,abc,--,,,7.2,", 0, 0, 0, 0, "n", 1, 1, "", 0, ""},
-        {"extra pieces ignored", "1,2,3,4,u,l,0.5,0.25,Home,b,9,a,extra,more", 1, 2, 3, 4, "u", 0.5f, 0.25f, "Home",
-         9, "a"},
+        {"extra pieces ignored", "1,2,3,4,u,l,0.5,0.25,Home,b,9,a,extra,more", 1, 2, 3, 4, "u", 0.5f, 0.25f, "Home", 9,
+         "a"},
         {"blanks around numbers", " 5 , 2.5 ,\t100", 5, 2.5f, 100, 0, "", 1, 1, "", 0, ""},
     };
     TestPlatform tp;
@@ -212,9 +212,10 @@ TEST(CostumeSetDataEntityTest, EmptyLineIsKituneAndLoadsItsOutfit) {
     ASSERT_TRUE(c.costume.has_value());
     EXPECT_EQ(c.costume->Tops, "T2_00003");
     // The empty name goes through the setter once more as "kitune", so the outfit is read twice.
-    EXPECT_EQ(Messages(tp), (std::vector<std::string>{"Value:kitune", "BodyTypeを取得しました", "衣装データを取得します",
-                                                      "衣装データ取得完了", "衣装を変更します", "衣装データを取得します",
-                                                      "衣装データ取得完了"}));
+    EXPECT_EQ(Messages(tp),
+              (std::vector<std::string>{"Value:kitune", "BodyTypeを取得しました", "衣装データを取得します",
+                                        "衣装データ取得完了", "衣装を変更します", "衣装データを取得します",
+                                        "衣装データ取得完了"}));
 }
 
 TEST(CostumeSetDataEntityTest, NamedBodyTypeIsKeptAsGiven) {

@@ -112,9 +112,9 @@ TEST(TavloExtensionsTest, ConvertToItemType) {
         const char* text;
         ItemType expected;
     };
-    const C cases[] = {{"Item", ItemType::Item},       {"Coin", ItemType::Coin},       {"Stamina", ItemType::Stamina},
-                       {"Diamond", ItemType::Diamond}, {"coin", ItemType::Unknown},    {"COIN", ItemType::Unknown},
-                       {"", ItemType::Unknown},        {"Coin ", ItemType::Unknown},   {"Tops1", ItemType::Unknown}};
+    const C cases[] = {{"Item", ItemType::Item},       {"Coin", ItemType::Coin},     {"Stamina", ItemType::Stamina},
+                       {"Diamond", ItemType::Diamond}, {"coin", ItemType::Unknown},  {"COIN", ItemType::Unknown},
+                       {"", ItemType::Unknown},        {"Coin ", ItemType::Unknown}, {"Tops1", ItemType::Unknown}};
     for (const auto& c : cases) EXPECT_EQ(TX::ConvertToItemType(c.text), c.expected) << "'" << c.text << "'";
 }
 
