@@ -3,6 +3,7 @@
 #include "core/MasterDataService.h"
 #include "core/PlayerDataService.h"
 #include "engine/Engine.h"
+#include "engine/SqliteSaveStore.h"
 #include "engine/World.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -223,6 +224,62 @@ TEST(PlayerDataServiceTest, SaveThenLoadReproducesEveryRecord) {
     svc.SavePlayerData();
     EXPECT_EQ(tp.save.Text("player_data"), before);
     EXPECT_EQ(tp.save.GetTextList("player_unlockitem"), unlocksBefore);
+}
+
+// The same round trip through the save file on disk, closed and opened again
+// as a new launch would.
+TEST(PlayerDataServiceTest, SaveFileSurvivesARelaunch) {
+    TestPlatform tp;
+    TempDir dir;
+    const std::string path = dir.File("save.db");
+    auto useStore = [&](ISaveStore* store) {
+        tp.services.saveStore = store;
+        Platform::Install(tp.services);
+    };
+    std::string player, costume, farm;
+    std::vector<std::string> items, unlocks;
+    {
+        auto opened = engine::SqliteSaveStore::Open(path);
+        ASSERT_TRUE(opened.report.Ok()) << opened.report.reason;
+        useStore(opened.store.get());
+        auto& svc = SVC::PlayerData();
+        svc.LoadPlayerData();
+        svc.Main.Coin = 120;
+        svc.Main.UserName = "ゆず";
+        svc.Main.SEVolume = 0.3f;
+        svc.Main.ViewScenes = "Home/DressUp";
+        svc.CostumeSetting.SetSetBodyType("usagi");
+        svc.CostumeSetting.costume->Special = "SP_00002";
+        svc.CostumeSetting.SaveCostume();
+        svc.FarmSetting.StartFarmTime = "2026/04/01 12:00:00";
+        svc.FarmSetting.FarmState = "1-2";
+        svc.ItemList.emplace_back("4,3");
+        svc.UnlockItemList.emplace_back(21);
+        svc.SavePlayerData();
+        player = svc.Main.ToString();
+        costume = svc.CostumeSetting.ToString();
+        farm = svc.FarmSetting.ToString();
+        items = {svc.ItemList[0].ToString()};
+        unlocks = {svc.UnlockItemList[0].ToString()};
+        GameManager::ResetForTests();
+        useStore(&tp.save);
+    }
+    auto reopened = engine::SqliteSaveStore::Open(path);
+    ASSERT_TRUE(reopened.report.Ok()) << reopened.report.reason;
+    useStore(reopened.store.get());
+    auto& svc = SVC::PlayerData();
+    svc.LoadPlayerData();
+    EXPECT_EQ(svc.Main.ToString(), player);
+    EXPECT_EQ(svc.CostumeSetting.ToString(), costume);
+    ASSERT_TRUE(svc.CostumeSetting.costume.has_value());
+    EXPECT_EQ(svc.CostumeSetting.costume->Special, "SP_00002");
+    EXPECT_EQ(svc.FarmSetting.ToString(), farm);
+    ASSERT_EQ(svc.ItemList.size(), 1u);
+    EXPECT_EQ(svc.ItemList[0].ToString(), items[0]);
+    ASSERT_EQ(svc.UnlockItemList.size(), 1u);
+    EXPECT_EQ(svc.UnlockItemList[0].ToString(), unlocks[0]);
+    GameManager::ResetForTests();
+    useStore(&tp.save);
 }
 
 class SaverHost : public Component {};
