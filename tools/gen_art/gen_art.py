@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Generates Tavlo's SVG art under assets/art from the parameters in this folder.
+
+    python3 tools/gen_art/gen_art.py
+
+Rewrites the generated folders (sheets/ and single/) and chara_frame.json and
+items.json; the SVG files are committed and are what the build bakes.
+"""
+import json
+import os
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import chara  # noqa: E402
+import costumes  # noqa: E402
+import frame  # noqa: E402
+import ui  # noqa: E402
+import write_items  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+ART = os.path.join(ROOT, "assets", "art")
+
+# Back to front. Body pieces by name, costume slots by the renderer's slot names.
+DRAW_ORDER = ["HairBack", "Tail", "_topBack", "Body", "_shoesL", "_shoesR",
+              "_bottoms_L1", "_bottoms_R1", "_bottoms_L1_sp", "_bottoms_R1_sp", "_bottoms",
+              "_tops", "_tops_L1", "_tops_R1", "_tops_L2", "_tops_R2",
+              "_braceletLeft", "_braceletRight", "_accesoryB",
+              "Head", "Eye", "HairFront", "EarLeft", "EarRight", "_accesoryT"]
+
+
+def write_frame():
+    data = {
+        "width": frame.W, "height": frame.H,
+        "originX": frame.ORIGIN[0], "originY": frame.ORIGIN[1],
+        "pixelsPerUnit": frame.PPU,
+        "note": "Canvas pixels, y down. Pieces pivot on the origin and sit at local (0,0); "
+                "HairFront/HairBack pivot on hairRoot and Tail on tailRoot, placed at their local positions.",
+        "hairRoot": {"x": frame.HAIR_ROOT[0], "y": frame.HAIR_ROOT[1],
+                     "localX": frame.to_units(frame.HAIR_ROOT)[0], "localY": frame.to_units(frame.HAIR_ROOT)[1]},
+        "tailRoot": {"x": frame.TAIL_ROOT[0], "y": frame.TAIL_ROOT[1],
+                     "localX": frame.to_units(frame.TAIL_ROOT)[0], "localY": frame.to_units(frame.TAIL_ROOT)[1]},
+        "drawOrder": DRAW_ORDER,
+    }
+    with open(os.path.join(ART, "chara_frame.json"), "w") as fh:
+        json.dump(data, fh, indent=1)
+        fh.write("\n")
+
+
+def main():
+    for sub in ("sheets", "single"):
+        shutil.rmtree(os.path.join(ART, sub), ignore_errors=True)
+    written = []
+
+    def write(rel, doc):
+        full = os.path.join(ART, rel)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as fh:
+            fh.write(doc.text())
+        written.append(rel)
+
+    chara.generate(write)
+    costumes.generate(write)
+    ui.generate(write)
+    write_frame()
+    write_items.main()
+    print(f"wrote {len(written)} SVG files under {os.path.relpath(ART, ROOT)}")
+
+
+if __name__ == "__main__":
+    main()
