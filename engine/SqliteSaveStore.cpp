@@ -164,11 +164,17 @@ Attempt TryOpen(const std::string& path) {
         return a;
     }
     sqlite3* db = nullptr;
+    // fail: SQLite said no (its message is added); bad: the file is not a usable save.
     auto fail = [&](int rc, const std::string& what, bool damaged) {
         a.damaged = damaged;
         a.reason = fmt::format("{} ({})", what, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
-        a.db = nullptr;
+        return a;
+    };
+    auto bad = [&](const std::string& what, bool damaged = true) {
+        a.damaged = damaged;
+        a.reason = what;
+        sqlite3_close(db);
         return a;
     };
 
@@ -186,8 +192,8 @@ Attempt TryOpen(const std::string& path) {
     rc = Query(db, "PRAGMA quick_check(1)", &rows);
     if (rc != SQLITE_OK) return fail(rc, "it cannot be read", IsDamage(rc));
     if (rows.size() != 1 || rows[0] != "ok")
-        return fail(SQLITE_CORRUPT, fmt::format("the integrity check failed: {}", rows.empty() ? "" : rows[0]), true);
-    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only", false);
+        return bad(fmt::format("the integrity check failed: {}", rows.empty() ? "no answer" : rows[0]));
+    if (sqlite3_db_readonly(db, "main") == 1) return bad("the file is read-only", false);
 
     rows.clear();
     rc = Query(db, "PRAGMA application_id", &rows);
@@ -215,21 +221,20 @@ Attempt TryOpen(const std::string& path) {
     const bool empty = tables.empty() && version == 0 && (appId == 0 || appId == kApplicationId);
     if (!empty) {
         if (appId != kApplicationId)
-            return fail(SQLITE_NOTADB, fmt::format("it is not a save of this game (application id {})", appId), true);
+            return bad(fmt::format("it is not a save of this game (application id {})", appId));
         if (version > kFormatVersion)
-            return fail(SQLITE_FORMAT, fmt::format("it was written by a newer version (format {})", version), true);
+            return bad(fmt::format("it was written by a newer version of the game (format {})", version));
         const std::vector<std::pair<std::string, std::string>> expected = {{"table save_list_items", kItemsTable},
                                                                            {"table save_values", kValuesTable}};
         if (version != kFormatVersion || tables != expected)
-            return fail(SQLITE_FORMAT, fmt::format("its tables are not the ones a save has (format {})", version),
-                        true);
+            return bad(fmt::format("its tables are not the ones a save has (format {})", version));
     }
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     rows.clear();
     rc = Query(db, "PRAGMA journal_mode=WAL", &rows);
-    if (rc != SQLITE_OK) return fail(rc, "it cannot be switched to its journal", IsDamage(rc));
+    if (rc != SQLITE_OK) return fail(rc, "its journal cannot be set up", IsDamage(rc));
     const bool wal = !rows.empty() && rows[0] == "wal";
     if (!wal)
         Log::Warning(fmt::format("save store: {} cannot use a write-ahead log here; using a rollback journal", path));
@@ -426,14 +431,6 @@ SqliteSaveStore::~SqliteSaveStore() {
         Log::Error(fmt::format("save store: closing {} failed: {}", path_, sqlite3_errmsg(db_)));
 }
 
-int SqliteSaveStore::Step(sqlite3_stmt* s) {
-    StmtUse use(s);
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return SQLITE_OK;
-    sqlError_ = sqlite3_errmsg(db_);
-    return rc;
-}
-
 void SqliteSaveStore::Fail(const std::string& message) {
     ++failedWrites_;
     lastWriteOk_ = false;
@@ -549,59 +546,72 @@ std::optional<bool> SqliteSaveStore::GetBool(const std::string& key) {
     });
 }
 
+template <class BindFn>
+int SqliteSaveStore::Run(sqlite3_stmt* s, BindFn&& bind) {
+    StmtUse use(s);
+    int rc = bind(s);
+    if (rc != SQLITE_OK) {
+        sqlError_ = fmt::format("a value cannot be bound ({})", sqlite3_errstr(rc));
+        return rc;
+    }
+    rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return SQLITE_OK;
+    sqlError_ = sqlite3_errmsg(db_);
+    return rc;
+}
+
+int SqliteSaveStore::Step(sqlite3_stmt* s) {
+    return Run(s, [](sqlite3_stmt*) { return SQLITE_OK; });
+}
+
 template <class Bind>
-void SqliteSaveStore::Put(const char* what, const std::string& key, Kind kind, Bind&& bind) {
-    Write(what, key, [&]() {
-        sqlite3_stmt* clear = st_->clearItems.get();
-        BindText(clear, 1, key);
-        int rc = Step(clear);
-        if (rc != SQLITE_OK) return rc;
-        sqlite3_stmt* put = st_->put.get();
-        BindText(put, 1, key);
-        sqlite3_bind_text(put, 2, KindName(static_cast<int>(kind)), -1, SQLITE_STATIC);
-        bind(put, 3);
-        return Step(put);
+int SqliteSaveStore::PutRow(const std::string& key, Kind kind, Bind&& bind) {
+    // A list's elements go with the row they belong to, whatever replaces it.
+    int rc = Run(st_->clearItems.get(), [&](sqlite3_stmt* s) { return BindText(s, 1, key); });
+    if (rc != SQLITE_OK) return rc;
+    return Run(st_->put.get(), [&](sqlite3_stmt* s) {
+        int b = BindText(s, 1, key);
+        if (b == SQLITE_OK) b = sqlite3_bind_text(s, 2, KindName(static_cast<int>(kind)), -1, SQLITE_STATIC);
+        return b == SQLITE_OK ? bind(s, 3) : b;
     });
 }
 
 void SqliteSaveStore::SetText(const std::string& key, const std::string& value) {
-    Put("writing the text", key, Kind::Text, [&](sqlite3_stmt* s, int i) { BindText(s, i, value); });
+    Write("writing the text", key,
+          [&] { return PutRow(key, Kind::Text, [&](sqlite3_stmt* s, int i) { return BindText(s, i, value); }); });
 }
 
 void SqliteSaveStore::SetInt(const std::string& key, int value) {
-    Put("writing the int", key, Kind::Int, [&](sqlite3_stmt* s, int i) { sqlite3_bind_int64(s, i, value); });
+    Write("writing the int", key, [&] {
+        return PutRow(key, Kind::Int, [&](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, value); });
+    });
 }
 
 void SqliteSaveStore::SetDouble(const std::string& key, double value) {
-    Put("writing the double", key, Kind::Double, [&](sqlite3_stmt* s, int i) {
-        if (std::isnan(value))
-            sqlite3_bind_null(s, i);
-        else
-            sqlite3_bind_double(s, i, value);
+    Write("writing the double", key, [&] {
+        return PutRow(key, Kind::Double, [&](sqlite3_stmt* s, int i) {
+            return std::isnan(value) ? sqlite3_bind_null(s, i) : sqlite3_bind_double(s, i, value);
+        });
     });
 }
 
 void SqliteSaveStore::SetBool(const std::string& key, bool value) {
-    Put("writing the bool", key, Kind::Bool, [&](sqlite3_stmt* s, int i) { sqlite3_bind_int64(s, i, value ? 1 : 0); });
+    Write("writing the bool", key, [&] {
+        return PutRow(key, Kind::Bool, [&](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, value ? 1 : 0); });
+    });
 }
 
 void SqliteSaveStore::SetTextList(const std::string& key, const std::vector<std::string>& value) {
-    Write("writing the list", key, [&]() {
-        sqlite3_stmt* clear = st_->clearItems.get();
-        BindText(clear, 1, key);
-        int rc = Step(clear);
-        if (rc != SQLITE_OK) return rc;
-        sqlite3_stmt* put = st_->put.get();
-        BindText(put, 1, key);
-        sqlite3_bind_text(put, 2, KindName(static_cast<int>(Kind::List)), -1, SQLITE_STATIC);
-        sqlite3_bind_int64(put, 3, static_cast<sqlite3_int64>(value.size()));
-        rc = Step(put);
-        sqlite3_stmt* add = st_->addItem.get();
-        for (size_t i = 0; rc == SQLITE_OK && i < value.size(); ++i) {
-            BindText(add, 1, key);
-            sqlite3_bind_int64(add, 2, static_cast<sqlite3_int64>(i));
-            BindText(add, 3, value[i]);
-            rc = Step(add);
+    Write("writing the list", key, [&] {
+        int rc = PutRow(key, Kind::List, [&](sqlite3_stmt* s, int i) {
+            return sqlite3_bind_int64(s, i, static_cast<sqlite3_int64>(value.size()));
+        });
+        for (size_t pos = 0; rc == SQLITE_OK && pos < value.size(); ++pos) {
+            rc = Run(st_->addItem.get(), [&](sqlite3_stmt* s) {
+                int b = BindText(s, 1, key);
+                if (b == SQLITE_OK) b = sqlite3_bind_int64(s, 2, static_cast<sqlite3_int64>(pos));
+                return b == SQLITE_OK ? BindText(s, 3, value[pos]) : b;
+            });
         }
         return rc;
     });
@@ -619,14 +629,10 @@ bool SqliteSaveStore::HasKey(const std::string& key) {
 }
 
 void SqliteSaveStore::DeleteKey(const std::string& key) {
-    Write("deleting", key, [&]() {
-        sqlite3_stmt* clear = st_->clearItems.get();
-        BindText(clear, 1, key);
-        int rc = Step(clear);
-        if (rc != SQLITE_OK) return rc;
-        sqlite3_stmt* remove = st_->remove.get();
-        BindText(remove, 1, key);
-        return Step(remove);
+    Write("deleting", key, [&] {
+        auto bindKey = [&](sqlite3_stmt* s) { return BindText(s, 1, key); };
+        const int rc = Run(st_->clearItems.get(), bindKey);
+        return rc != SQLITE_OK ? rc : Run(st_->remove.get(), bindKey);
     });
 }
 
@@ -677,9 +683,10 @@ void SqliteSaveStore::CommitBatch() {
     if (batchFailed_) {
         if (!sqlite3_get_autocommit(db_)) Step(st_->rollback.get());
         Fail(
-            fmt::format("save store: a batch of {} writes was not saved to {} ({}); the file keeps its previous "
-                        "contents",
-                        batchWrites_, path_, batchError_));
+            fmt::format("save store: a batch of {} writes was not saved to {} ({}{}); the file keeps its "
+                        "previous contents",
+                        batchWrites_, path_, batchError_,
+                        batchSkipped_ ? fmt::format(", {} writes after it skipped", batchSkipped_) : ""));
         return;
     }
     lastWriteOk_ = true;

@@ -13,7 +13,7 @@ namespace engine {
 // How opening the save file went. Whatever happened, the game gets a working
 // store; the report says whether it reaches the disk and what to tell the player.
 struct SaveOpenReport {
-    std::string path;         // the save file that was asked for
+    std::string path;         // the save file, made absolute
     bool persistent = true;   // false: a memory store, nothing will be saved this session
     bool movedAside = false;  // an unreadable file was renamed to movedTo (never deleted)
     std::string movedTo;
@@ -90,15 +90,18 @@ private:
     // Reads key's row through read(statement) when it holds that kind; logs a damaged row.
     template <class Read>
     auto Get(const std::string& key, Kind kind, Read&& read) -> decltype(read(nullptr));
-    // Replaces key's row by one value of kind; bind(statement, index) binds the value.
+    // Replaces key's row (and a list's elements) by one row of kind;
+    // bind(statement, index) binds the value. Returns an SQLite code.
     template <class Bind>
-    void Put(const char* what, const std::string& key, Kind kind, Bind&& bind);
+    int PutRow(const std::string& key, Kind kind, Bind&& bind);
     // Runs body (which returns an SQLite result code) as one write: its own
     // transaction outside a batch, part of the open batch inside one.
     template <class Body>
     bool Write(const char* what, const std::string& key, Body&& body);
-    // Steps a statement once and resets it; SQLITE_OK for a finished step, else
-    // the error (its message kept in sqlError_).
+    // Binds the statement's parameters with bind(statement), steps it once and
+    // resets it: SQLITE_OK, or the error (its message kept in sqlError_).
+    template <class BindFn>
+    int Run(sqlite3_stmt* s, BindFn&& bind);
     int Step(sqlite3_stmt* s);
     void Fail(const std::string& message);
 
