@@ -1,1 +1,33 @@
-int main(){return 0;}
+// tavlo: the game. With a display it opens a window; without one, or with
+// --headless, it runs the same game offscreen, driven by a script.
+#include "app/App.h"
+#include "app/AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Tavlo: dress up your animal friend, farm, draw and collect."};
+    AppOptions opt;
+    cli.add_flag("--headless", opt.headless, "Run without a window (offscreen renderer, fixed 1/60 s frames)");
+    cli.add_flag("--verbose", opt.verbose, "Also write the debug log to stderr");
+    cli.add_flag("--bench", opt.bench, "Report the time to the first frame and frame times of a scripted walk");
+    cli.add_option("--data-dir", opt.dataDir, "Folder for the save store, log and outboxes");
+    cli.add_option("--script", opt.scriptPath, "Automation script to run (headless)");
+    cli.add_option("--out", opt.outDir, "Folder for screenshots and dumps (default: DATA_DIR/out)");
+    cli.add_option("--settings", opt.settingsPath, "Settings file (JSON)");
+    cli.add_option("--dump", opt.dumpPath, "Write the scene tree and save store as JSON at the end");
+    cli.add_option("--lang", opt.lang, "Language: ja or en")->check(CLI::IsMember({"ja", "en"}));
+    cli.add_option("--clock-offset", opt.clockOffset, "Start the wall clock this many seconds after now");
+    cli.add_option("--seed", opt.seed, "Seed of the random source");
+    cli.add_option("--run-seconds", opt.runSeconds, "Headless without a script: seconds of game time to run");
+
+    CLI11_PARSE(cli, argc, argv);
+    opt.dataDir = ResolveDataDir(opt.dataDir);
+    if (!opt.headless && NoDisplayAvailable()) {
+        std::fprintf(stderr, "tavlo: no display found, running headless\n");
+        opt.headless = true;
+    }
+    return RunGame(opt);
+}

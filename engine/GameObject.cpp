@@ -229,6 +229,19 @@ GameObject& GameObject::Create(const std::string& name, Transform* parent, bool 
     return *obj;
 }
 
+GameObject& GameObject::Instantiate(const std::function<GameObject&()>& build) {
+    World::Current().BeginBuild();
+    GameObject* made = nullptr;
+    try {
+        made = &build();
+    } catch (...) {
+        World::Current().EndBuild();
+        throw;
+    }
+    World::Current().EndBuild();
+    return *made;
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (!o->activeSelf_) return false;

@@ -56,9 +56,33 @@ std::vector<GameObject*> World::Roots() const {
 
 void World::AddRoot(std::shared_ptr<GameObject> obj) { sceneRoots_.push_back(std::move(obj)); }
 
+void World::EndBuild() {
+    if (buildDepth_ > 0) --buildDepth_;
+    if (buildDepth_ > 0) return;
+    auto pending = std::move(pendingAwake_);
+    pendingAwake_.clear();
+    for (auto& w : pending) {
+        auto c = w.lock();
+        if (!c || c->IsDestroyed() || c->gameObject().IsDestroyed()) continue;
+        GameObject& owner = c->gameObject();
+        if (!owner.activeInHierarchy() || Component::Internal::Awoken(*c)) continue;
+        Component::Internal::Awoken(*c) = true;
+        Guard(c.get(), "Awake", [&] { c->Awake(); });
+        if (!c->IsDestroyed() && c->enabled() && owner.activeInHierarchy() && !owner.IsDestroyed()) {
+            Component::Internal::OnEnableCalled(*c) = true;
+            Guard(c.get(), "OnEnable", [&] { c->OnEnable(); });
+        }
+    }
+}
+
 void World::ComponentAttached(Component* c) {
     GameObject& owner = c->gameObject();
     if (owner.IsDestroyed()) return;
+    if (buildDepth_ > 0) {
+        pendingAwake_.push_back(c->weak_from_this());
+        pendingStart_.push_back(c->weak_from_this());
+        return;
+    }
     if (owner.activeInHierarchy()) {
         Component::Internal::Awoken(*c) = true;
         Guard(c, "Awake", [&] { c->Awake(); });
@@ -76,6 +100,10 @@ void World::ObjectActivated(GameObject* obj) {
         auto comps = GameObject::Internal::Components(o);
         for (auto& c : comps) {
             if (c->IsDestroyed()) continue;
+            if (buildDepth_ > 0 && !Component::Internal::Awoken(*c)) {
+                pendingAwake_.push_back(c);
+                continue;
+            }
             if (!Component::Internal::Awoken(*c)) {
                 Component::Internal::Awoken(*c) = true;
                 Guard(c.get(), "Awake", [&] { c->Awake(); });
@@ -441,11 +469,13 @@ void World::ApplyPendingSceneChange() {
     Sweep();
     activeScene_ = name;
     if (layout) {
+        BeginBuild();
         try {
             layout();
         } catch (const std::exception& e) {
             Log::Error("Building scene '" + name + "' failed: " + e.what());
         }
+        EndBuild();
     }
     Sweep();
     auto handlers = loadedHandlers_;

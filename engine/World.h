@@ -65,6 +65,10 @@ public:
     void MarkDestroy(Component* c);
     void KeepAlive(GameObject* root);
     void ComponentAttached(Component* c);
+    // While building (a scene layout or a prefab), on-creation hooks wait
+    // until the whole build exists, as they would for a scene loaded from disk.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
     void ObjectActivated(GameObject* obj);
     void ObjectDeactivated(GameObject* obj);
 
@@ -90,6 +94,8 @@ private:
     std::vector<std::shared_ptr<GameObject>> sceneRoots_;
     std::vector<std::shared_ptr<GameObject>> keptRoots_;
     std::vector<std::weak_ptr<Component>> pendingStart_;
+    std::vector<std::weak_ptr<Component>> pendingAwake_;
+    int buildDepth_ = 0;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
 

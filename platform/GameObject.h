@@ -5,6 +5,7 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -74,6 +75,9 @@ public:
     // Creates an object under parent (nullptr: a root of the active scene).
     // The object starts active. ui = true gives it a rect transform.
     static GameObject& Create(const std::string& name, Transform* parent = nullptr, bool ui = false);
+    // Builds objects with build(), then runs their on-creation hooks together,
+    // so a prefab's fields are all set before any of its components wakes.
+    static GameObject& Instantiate(const std::function<GameObject&()>& build);
     // The first active object with this name in scene order (kept-alive
     // objects first), or a path "Parent/Child"; nullptr when none.
     static GameObject* Find(const std::string& nameOrPath);

@@ -1,8 +1,21 @@
 #pragma once
-// Scene navigation: transitions, view tracking, music by scene.
+#include "presentation/Scenes.h"
+
+#include <functional>
+#include <vector>
+
+// Scene navigation: every change of screen goes through LoadScene, which runs
+// the pending on-load actions, records the first view of each scene (and
+// saves), reports the views to analytics, changes at once or through the
+// transition, picks the music of the new screen and frees unused assets.
 class SceneService {
 public:
     SceneService() = default;
     SceneService(const SceneService&) = delete;
     SceneService& operator=(const SceneService&) = delete;
+
+    // Actions run (and cleared) at the start of the next LoadScene.
+    std::vector<std::function<void()>> OnLoadSceneList;
+
+    void LoadScene(Scenes scene, bool _isQuick = false);
 };

@@ -234,3 +234,31 @@ TEST_F(WorldTest, WorldTransformsComposeAndReparentKeepsPlacement) {
 }
 
 }  // namespace
+
+namespace {
+class Configured : public Component {
+public:
+    int value = 0;
+    int seenInAwake = -1;
+    void Awake() override { seenInAwake = value; }
+};
+
+TEST_F(WorldTest, SceneBuildsWakeAfterTheLayoutSetFields) {
+    Configured* made = nullptr;
+    SceneManager::RegisterScene("S", 0, [&] {
+        auto& c = GameObject::Create("X").AddComponent<Configured>();
+        c.value = 7;
+        made = &c;
+    });
+    SceneManager::LoadScene("S");
+    engine::World::Current().ApplyPendingSceneChange();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->seenInAwake, 7);
+    auto& inst = GameObject::Instantiate([]() -> GameObject& {
+        auto& o = GameObject::Create("Prefab");
+        o.AddComponent<Configured>().value = 3;
+        return o;
+    });
+    EXPECT_EQ(inst.GetComponent<Configured>()->seenInAwake, 3);
+}
+}  // namespace

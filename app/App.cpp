@@ -1,0 +1,125 @@
+#include "app/App.h"
+
+#include "app/GameScenes.h"
+#include "core/GameManager.h"
+#include "engine/DesktopAppInfo.h"
+#include "engine/Engine.h"
+#include "engine/GameClock.h"
+#include "engine/LogSinks.h"
+#include "engine/MainThreadQueue.h"
+#include "engine/ScriptRunner.h"
+#include "engine/SeededRandom.h"
+#include "engine/SqliteSaveStore.h"
+#include "engine/World.h"
+#include "platform/Log.h"
+#include "platform/Notices.h"
+#include "platform/Platform.h"
+#include "platform/SceneManager.h"
+#include "platform/Settings.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifndef TAVLO_VERSION
+#define TAVLO_VERSION "0.0.0"
+#endif
+
+// The settings file: the given path, else "tavlo-settings.json" beside the data folder.
+Settings LoadSettings(const AppOptions& opt) {
+    std::string path = opt.settingsPath;
+    if (path.empty()) path = (fs::path(opt.dataDir).parent_path() / "tavlo-settings.json").string();
+    Settings settings;
+    std::ifstream f(path);
+    if (f) {
+        auto j = nlohmann::json::parse(f, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            Log::Error("Settings file " + path + " is not a JSON object; using the defaults");
+            std::fprintf(stderr, "tavlo: settings file %s is not valid JSON; using the defaults\n", path.c_str());
+        } else {
+            settings = Settings(j);
+            Log::Info("Settings read from " + path);
+        }
+    } else if (!opt.settingsPath.empty()) {
+        Log::Error("Settings file " + path + " cannot be read; using the defaults");
+        std::fprintf(stderr, "tavlo: settings file %s cannot be read; using the defaults\n", path.c_str());
+    }
+    if (!opt.lang.empty()) settings.Set("language", opt.lang);
+    return settings;
+}
+
+bool EnsureDir(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return fs::is_directory(dir, ec);
+}
+
+}  // namespace
+
+int RunGame(const AppOptions& opt) {
+    if (!EnsureDir(opt.dataDir)) {
+        std::fprintf(stderr, "tavlo: cannot create the data folder %s\n", opt.dataDir.c_str());
+        return 2;
+    }
+    const std::string outDir = opt.outDir.empty() ? opt.dataDir + "/out" : opt.outDir;
+    EnsureDir(outDir);
+    const std::string logPath = opt.dataDir + "/tavlo.log";
+    engine::FileLogSink log(logPath, opt.verbose);
+    PlatformServices services;
+    services.log = &log;
+    Platform::Install(services);
+    Log::Info("Tavlo " TAVLO_VERSION " starting" + std::string(opt.headless ? " (headless)" : ""));
+
+    const Settings settings = LoadSettings(opt);
+    auto opened = engine::SqliteSaveStore::Open(opt.dataDir + "/save.db");
+    if (!opened.report.Ok()) {
+        const bool ja = settings.String("language", "en") == "ja";
+        Notices::Add(opened.report.PlayerMessage(ja));
+        std::fprintf(stderr, "tavlo: %s\n", opened.report.reason.c_str());
+    }
+
+    engine::GameClock clock(engine::GameClock::SystemLocalNow().AddSeconds(opt.clockOffset));
+    const uint64_t seed = opt.seed ? *opt.seed : std::random_device{}();
+    engine::SeededRandom random(seed);
+    engine::MainThreadQueue queue;
+    engine::DesktopAppInfo app(TAVLO_VERSION, opt.dataDir, false);
+
+    services.clock = &clock;
+    services.random = &random;
+    services.saveStore = opened.store.get();
+    services.mainThread = &queue;
+    services.app = &app;
+    services.settings = &settings;
+    Platform::Install(services);
+    Log::Info("Random seed " + std::to_string(seed));
+
+    RegisterGameScenes();
+    engine::Engine engine(clock, queue);
+    SceneManager::LoadScene("Title");
+    engine::World::Current().ApplyPendingSceneChange();
+
+    int status = 0;
+    engine::ScriptRunner runner(engine, *opened.store, outDir);
+    if (!opt.scriptPath.empty()) {
+        status = runner.RunFile(opt.scriptPath);
+    } else {
+        engine.RunFor(opt.runSeconds >= 0 ? opt.runSeconds : 3.0);
+    }
+    if (!opt.dumpPath.empty()) {
+        std::ofstream f(runner.OutPath(opt.dumpPath));
+        f << engine::ScriptRunner::DumpJson(*opened.store) << "\n";
+    }
+    Log::Info(status == 0 ? "Run finished" : "Run stopped: " + runner.LastError());
+    std::printf("tavlo: log at %s, screenshots and dumps in %s\n", logPath.c_str(), outDir.c_str());
+
+    engine::World::Reset();
+    GameManager::ResetForTests();
+    Platform::Reset();
+    return status;
+}

@@ -1,0 +1,6 @@
+#include "core/ChangeScene.h"
+
+#include "core/GameManager.h"
+#include "presentation/SceneService.h"
+
+void ChangeScene::ChangeScenes() { SVC::Scene().LoadScene(sceneName, IsQuickChange); }

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/Component.h"
+#include "presentation/Scenes.h"
+
+// The scene-change button component: leads to sceneName through the scene
+// service, with or without the transition.
+class ChangeScene : public Component {
+public:
+    Scenes sceneName = Scenes::Home;
+    bool IsQuickChange = false;
+
+    void ChangeScenes();
+};

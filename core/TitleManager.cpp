@@ -1,0 +1,40 @@
+#include "core/TitleManager.h"
+
+#include "core/GameManager.h"
+#include "core/PlayerDataService.h"
+#include "platform/AppInfo.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/SaveStore.h"
+
+void TitleManager::Awake() {
+    RegisterMethod("DelayShowAttDialog", [this] { DelayShowAttDialog(); });
+    if (GameObject* obj = sceneChangerObj.Get()) sceneChanger = obj->GetComponent<SceneChenger>();
+}
+
+void TitleManager::Start() {
+    if (Platform::Services().app) Platform::App().SetTargetFrameRate(60);
+    Invoke("DelayShowAttDialog", 1.0);
+}
+
+void TitleManager::DelayShowAttDialog() {}
+
+void TitleManager::TransitionHome() {
+    if (GM::I().PlayerData.Main.IsInited) {
+        if (ChangeScene* c = _cScene.Get()) c->ChangeScenes();
+    } else {
+        Log::Info("未ロード");
+    }
+}
+
+void TitleManager::GoToMenu() {
+    if (sceneChanger) sceneChanger->SetGameState(SceneChenger::eGameState::Menu);
+}
+
+void TitleManager::DebugAddDiamond() {
+    auto& data = SVC::PlayerData();
+    data.Main.Diamond += 1000;
+    data.SavePlayerData();
+}
+
+void TitleManager::DebugDataReset() { Platform::Save().DeleteAll(); }
