@@ -2,6 +2,8 @@
 // Row types of the master data. Field order is the declaration order of the
 // data tables; the JSON keys are the field names.
 #include "core/Entity.h"
+#include "gacha/GachaAmountType.h"
+#include "gacha/GachaCostType.h"
 
 #include <string>
 
@@ -38,17 +40,51 @@ public:
 class GachaEntity : public Entity {
 public:
     std::string Name;
-    std::string ImageName;
-    std::string CostType;
+    std::string ImageName;  // stored with the row; nothing loads it
+    std::string CostType;   // "Coin" or "Diamond"
     int CostSingle = 0;
     int CostMulti = 0;
+
+    // Diamond only for exactly "Diamond"; any other text (other letter case included) is Coin.
+    ::GachaCostType GachaCostType() const {
+        return CostType == "Diamond" ? ::GachaCostType::Diamond : ::GachaCostType::Coin;
+    }
+
+    // Price of a draw size: CostSingle for one draw, a fixed 100 for eleven, CostMulti otherwise.
+    int GetCost(GachaAmountType amountType) const {
+        switch (amountType) {
+            case GachaAmountType::Single:
+                return CostSingle;
+            case GachaAmountType::Eleven:
+                return 100;
+            default:
+                return CostMulti;
+        }
+    }
 };
 
+// A prize row of a gacha: Id is the gacha, Type the costume list that holds the
+// prize, Name its UUID, Lot its draw weight and ItemId the prize's own id.
 class GachaDetailEntity : public RewardEntity {
 public:
     GachaDetailEntity() = default;
     int Lot = 0;  // draw weight
     int ItemId = 0;
+
+    // A drawn prize made from its row: Type, Lot, ItemId, Name and SellPrice are
+    // copied and Id becomes the prize id (ItemId); the other fields stay empty.
+    // This is a named operation rather than the copy constructor, so that copying
+    // the tables themselves (vectors, the master asset) keeps every row intact.
+    static GachaDetailEntity DrawnFrom(const GachaDetailEntity& tgd) {
+        GachaDetailEntity drawn;
+        drawn.Type = tgd.Type;
+        drawn.Id = tgd.ItemId;
+        drawn.Lot = tgd.Lot;
+        drawn.ItemId = tgd.ItemId;
+        drawn.Name = tgd.Name;
+        drawn.SellPrice = tgd.SellPrice;
+        return drawn;
+    }
 };
 
 class FarmEntity : public Entity {

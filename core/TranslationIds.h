@@ -1,0 +1,52 @@
+#pragma once
+// Translation Ids the game asks for by number (rows of the master TranslationList;
+// row n is Id n). assets/master/README.md lists every Id with its texts. The
+// master-data check requires every Id below Count to exist with a Japanese and an
+// English text.
+namespace TranslationIds {
+constexpr int GameTitle = 0;
+constexpr int MasterDataErrorTitle = 3;  // shown instead of the game when the master data is broken
+constexpr int ExpPrefix = 7;             // before an experience amount in a reveal
+constexpr int ClothUnit = 8;             // before an amount in reveals, after it on the shop packs
+constexpr int DiamondUnit = 9;           // after an amount of diamonds
+constexpr int WatchVideo = 10;
+constexpr int SkipVideo = 11;
+constexpr int ClothGachaTitle = 17;
+constexpr int DiamondGachaTitle = 18;
+constexpr int CropReady = 34;
+constexpr int NoRequest = 35;
+constexpr int CropWheat = 38;
+constexpr int CropCorn = 39;
+constexpr int CropTomato = 40;
+constexpr int RequestComplete = 41;
+constexpr int NotEnoughCloth = 53;
+constexpr int TutorialComplete = 83;
+constexpr int BoostQuestion = 84;
+constexpr int RerollQuestion = 85;
+constexpr int DoubleClothQuestion = 86;
+constexpr int NoAdvertisement = 88;
+constexpr int DonationReward = 91;
+constexpr int Cancel = 92;
+constexpr int MasterDataHasErrors = 93;
+constexpr int SaveUnreadable = 94;
+constexpr int Ok = 99;
+constexpr int CollectDonation = 103;
+constexpr int DonationFull = 104;
+constexpr int ChoosePlots = 105;
+constexpr int NotEnoughDiamonds = 106;
+constexpr int GachaRevealTitle = 107;
+constexpr int SecondUnit = 108;
+constexpr int MinuteUnit = 109;
+constexpr int HourUnit = 110;
+constexpr int TimeLeft = 111;
+constexpr int GetDiamondsInShop = 113;
+constexpr int UpdateAvailable = 114;
+constexpr int ShareHashtag = 115;
+
+// The tutorial's step f shows the message TutorialFirst + f.
+constexpr int TutorialFirst = 120;
+constexpr int TutorialSteps = 22;
+
+// Every Id from 0 up to (not including) Count is used by some screen.
+constexpr int Count = TutorialFirst + TutorialSteps;
+}  // namespace TranslationIds

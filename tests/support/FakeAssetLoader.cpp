@@ -1,0 +1,72 @@
+#include "tests/support/FakeAssetLoader.h"
+
+#include "core/MasterDataLoader.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Platform.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+bool ReadFile(const std::filesystem::path& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+}  // namespace
+
+void FakeAssetLoader::Install() { Platform::Services().assets = this; }
+
+bool FakeAssetLoader::Find(const std::string& address, std::string& text) const {
+    if (auto it = texts_.find(address); it != texts_.end()) {
+        text = it->second;
+        return true;
+    }
+    if (folder_.empty() || address.empty() || address.find("..") != std::string::npos) return false;
+    const std::filesystem::path dir(folder_);
+    return ReadFile(dir / address, text) || ReadFile(dir / (address + ".json"), text);
+}
+
+void FakeAssetLoader::LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded) {
+    ++requests_[address];
+    std::string text;
+    if (!Find(address, text)) {
+        Log::Error("[LoadTextAsync] " + address + " is not found.");
+        return;
+    }
+    Platform::MainThread().Post([onLoaded = std::move(onLoaded), text = std::move(text)] {
+        if (onLoaded) onLoaded(text);
+    });
+}
+
+bool FakeAssetLoader::Exists(const std::string& address) const {
+    std::string text;
+    return Find(address, text);
+}
+
+int FakeAssetLoader::Requests(const std::string& address) const {
+    auto it = requests_.find(address);
+    return it == requests_.end() ? 0 : it->second;
+}
+
+std::map<std::string, std::string> ReadJsonFolder(const std::string& folder) {
+    std::map<std::string, std::string> tables;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::string text;
+        if (ReadFile(entry.path(), text)) tables[entry.path().stem().string()] = text;
+    }
+    return tables;
+}
+
+std::string ShippedMasterText() {
+    std::vector<std::string> errors;
+    return MasterDataLoader::Bundle(ReadJsonFolder(std::string(TAVLO_SOURCE_DIR) + "/assets/master"), errors);
+}
