@@ -116,3 +116,39 @@ void RenderPreview(const std::string& artDir, const std::string& outFile, const 
     cairo_surface_destroy(out);
     if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error(outFile + ": " + cairo_status_to_string(st));
 }
+
+void RenderContactSheet(const std::vector<std::string>& pngs, const std::string& outFile, int cell) {
+    const int n = static_cast<int>(pngs.size());
+    const int cols = std::max(1, std::min(n, 6));
+    const int rows = (n + cols - 1) / cols;
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cols * cell, rows * cell);
+    cairo_t* cr = cairo_create(out);
+    for (int i = 0; i < n; ++i) {
+        const int cx = (i % cols) * cell, cy = (i / cols) * cell;
+        for (int y = 0; y < cell; y += 16)
+            for (int x = 0; x < cell; x += 16) {
+                const bool dark = ((x + y) / 16) % 2;
+                cairo_rectangle(cr, cx + x, cy + y, 16, 16);
+                cairo_set_source_rgb(cr, dark ? 0.85 : 0.95, dark ? 0.85 : 0.95, dark ? 0.88 : 0.97);
+                cairo_fill(cr);
+            }
+        cairo_surface_t* img = cairo_image_surface_create_from_png(pngs[i].c_str());
+        if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(img);
+            throw std::runtime_error(pngs[i] + ": not a PNG");
+        }
+        const int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+        const double s = std::min(1.0, std::min(static_cast<double>(cell - 8) / w, static_cast<double>(cell - 8) / h));
+        cairo_save(cr);
+        cairo_translate(cr, cx + (cell - w * s) / 2, cy + (cell - h * s) / 2);
+        cairo_scale(cr, s, s);
+        cairo_set_source_surface(cr, img, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(img);
+    }
+    cairo_destroy(cr);
+    cairo_status_t st = cairo_surface_write_to_png(out, outFile.c_str());
+    cairo_surface_destroy(out);
+    if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error(outFile + ": " + cairo_status_to_string(st));
+}

@@ -16,7 +16,7 @@ constexpr int kMaxSide = 4096;
 double Round4(double v) { return std::round(v * 10000.0) / 10000.0; }
 }  // namespace
 
-SheetBaker::SheetBaker(std::string name) : _name(std::move(name)) {}
+SheetBaker::SheetBaker(std::string name, bool single) : _name(std::move(name)), _single(single) {}
 
 SheetBaker::~SheetBaker() {
     for (auto& s : _sprites) cairo_surface_destroy(s.surface);
@@ -106,9 +106,14 @@ void SheetBaker::Write(const std::string& outDir) const {
     for (auto& s : _sprites)
         if (!names.insert(s.name).second) throw std::runtime_error(_name + ": sprite " + s.name + " appears twice");
 
+    if (_single && _sprites.size() != 1) throw std::runtime_error(_name + ": a single picture holds one sprite");
     std::vector<std::pair<int, int>> sizes;
     for (auto& s : _sprites) sizes.emplace_back(s.src.w, s.src.h);
-    PackResult pack = PackShelves(sizes, kPadding);
+    PackResult pack;
+    if (_single)
+        pack = {sizes[0].first, sizes[0].second, {{0, 0, sizes[0].first, sizes[0].second}}};
+    else
+        pack = PackShelves(sizes, kPadding);
     if (pack.width > kMaxSide || pack.height > kMaxSide)
         throw std::runtime_error(_name + ": sheet grows beyond " + std::to_string(kMaxSide) + " pixels");
 

@@ -14,7 +14,9 @@
 // sprite rectangle, (0,0) bottom-left, (1,1) top-right.
 class SheetBaker {
 public:
-    explicit SheetBaker(std::string name);
+    // A single picture's sheet is exactly the picture (no padding), so the
+    // whole texture is the sprite; sheets of several sprites get padding.
+    explicit SheetBaker(std::string name, bool single = false);
     ~SheetBaker();
     SheetBaker(const SheetBaker&) = delete;
     SheetBaker& operator=(const SheetBaker&) = delete;
@@ -38,6 +40,7 @@ private:
         std::optional<std::array<int, 4>> border;
     };
     std::string _name;
+    bool _single = false;
     std::vector<Sprite> _sprites;
 };
 

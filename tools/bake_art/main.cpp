@@ -4,7 +4,8 @@
 //   bake_art single --out DIR picture.svg                   one picture as its own sheet
 //   bake_art thumbs --name NAME --size PX --out DIR pieces  thumbnails of a costume list
 //   bake_art manifest --out DIR NAME ...                    index of every baked address
-//   bake_art --preview out.png [--art DIR] [--outfit body:UUID,...]  debug contact sheet
+//   bake_art --preview out.png [--art DIR] [--outfit body:UUID,...]  dressed characters (debug)
+//   bake_art contact --out out.png [--cell PX] a.png b.png ...   baked pictures side by side (debug)
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -59,6 +60,13 @@ int main(int argc, char** argv) {
     manifest->add_option("--out", outDir)->required();
     manifest->add_option("names", names)->required();
 
+    std::string contactOut;
+    int cell = 256;
+    auto* contact = app.add_subcommand("contact", "tile baked PNGs into one picture to look at");
+    contact->add_option("--out", contactOut)->required();
+    contact->add_option("--cell", cell)->check(CLI::Range(32, 2048));
+    contact->add_option("files", files)->required();
+
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -69,7 +77,7 @@ int main(int argc, char** argv) {
             baker.Write(outDir);
         } else if (*single) {
             SvgSource svg(singleFile);
-            SheetBaker baker(svg.Stem());
+            SheetBaker baker(svg.Stem(), true);
             baker.AddSvg(svg);
             baker.Write(outDir);
         } else if (*thumbs) {
@@ -85,6 +93,8 @@ int main(int argc, char** argv) {
             std::ofstream out(outDir + "/art_index.json");
             out << m.dump(1) << "\n";
             if (!out) throw std::runtime_error(outDir + "/art_index.json: cannot write");
+        } else if (*contact) {
+            RenderContactSheet(files, contactOut, cell);
         } else if (!previewOut.empty()) {
             RenderPreview(artDir, previewOut, outfits, previewScale);
         } else {

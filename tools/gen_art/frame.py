@@ -44,3 +44,27 @@ TAIL_ROOT = (318, 676)
 def to_units(p):
     """Canvas point -> local position in world units relative to the origin (y up)."""
     return ((p[0] - ORIGIN[0]) / PPU, (ORIGIN[1] - p[1]) / PPU)
+
+
+# Back to front. Body pieces by name, costume slots by the renderer's slot names.
+DRAW_ORDER = ["HairBack", "Tail", "_topBack", "Body", "_shoesL", "_shoesR",
+              "_bottoms_L1", "_bottoms_R1", "_bottoms_L1_sp", "_bottoms_R1_sp", "_bottoms",
+              "_tops", "_tops_L1", "_tops_R1", "_tops_L2", "_tops_R2",
+              "_braceletLeft", "_braceletRight", "_accesoryB",
+              "Head", "Eye", "HairFront", "EarLeft", "EarRight", "_accesoryT"]
+
+_SLOTS = {
+    "Tops": {"Main": "_tops", "Left1": "_tops_L1", "Left2": "_tops_L2", "Right1": "_tops_R1", "Right2": "_tops_R2"},
+    "Bottoms": {"Main": "_bottoms", "Left1": "_bottoms_L1", "Right1": "_bottoms_R1"},
+    "SocksShoes": {"Left": "_shoesL", "Right": "_shoesR"},
+    "Accessory": {"Top": "_accesoryT", "Body": "_accesoryB"},
+    "Bracelet": {"Left": "_braceletLeft", "Right": "_braceletRight"},
+    "Special": {"Main": "_tops", "Left1": "_tops_L1", "Left2": "_tops_L2", "Right1": "_tops_R1", "Right2": "_tops_R2",
+                "Back": "_topBack", "B_Left": "_bottoms_L1_sp", "B_Right": "_bottoms_R1_sp"},
+    "Onepiece": {"Main": "_tops", "Left1": "_tops_L1", "Left2": "_tops_L2", "Right1": "_tops_R1", "Right2": "_tops_R2"},
+}
+
+
+def slot_for(costume_type, part):
+    """The character's sprite slot that a costume piece goes to."""
+    return _SLOTS.get(costume_type, {}).get(part, "_tops")

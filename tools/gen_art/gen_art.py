@@ -12,24 +12,20 @@ import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
 
 import chara  # noqa: E402
 import costumes  # noqa: E402
 import frame  # noqa: E402
-import ui  # noqa: E402
+import ui_farm  # noqa: E402
+import ui_parts  # noqa: E402
+import ui_rewards  # noqa: E402
+import ui_scenes  # noqa: E402
 import write_items  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 ART = os.path.join(ROOT, "assets", "art")
-
-# Back to front. Body pieces by name, costume slots by the renderer's slot names.
-DRAW_ORDER = ["HairBack", "Tail", "_topBack", "Body", "_shoesL", "_shoesR",
-              "_bottoms_L1", "_bottoms_R1", "_bottoms_L1_sp", "_bottoms_R1_sp", "_bottoms",
-              "_tops", "_tops_L1", "_tops_R1", "_tops_L2", "_tops_R2",
-              "_braceletLeft", "_braceletRight", "_accesoryB",
-              "Head", "Eye", "HairFront", "EarLeft", "EarRight", "_accesoryT"]
-
 
 def write_frame():
     data = {
@@ -42,7 +38,7 @@ def write_frame():
                      "localX": frame.to_units(frame.HAIR_ROOT)[0], "localY": frame.to_units(frame.HAIR_ROOT)[1]},
         "tailRoot": {"x": frame.TAIL_ROOT[0], "y": frame.TAIL_ROOT[1],
                      "localX": frame.to_units(frame.TAIL_ROOT)[0], "localY": frame.to_units(frame.TAIL_ROOT)[1]},
-        "drawOrder": DRAW_ORDER,
+        "drawOrder": frame.DRAW_ORDER,
     }
     with open(os.path.join(ART, "chara_frame.json"), "w") as fh:
         json.dump(data, fh, indent=1)
@@ -63,7 +59,10 @@ def main():
 
     chara.generate(write)
     costumes.generate(write)
-    ui.generate(write)
+    ui_parts.generate(write)
+    ui_farm.generate(write)
+    ui_rewards.generate(write)
+    ui_scenes.generate(write)
     write_frame()
     write_items.main()
     print(f"wrote {len(written)} SVG files under {os.path.relpath(ART, ROOT)}")
