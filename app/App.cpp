@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/SceneManager.h"
 #include "platform/Settings.h"
+#include "standins/JsonlAnalytics.h"
 
 #include <chrono>
 #include <cstdio>
@@ -89,6 +90,7 @@ int RunGame(const AppOptions& opt) {
     engine::SeededRandom random(seed);
     engine::MainThreadQueue queue;
     engine::DesktopAppInfo app(TAVLO_VERSION, opt.dataDir, false);
+    standins::JsonlAnalytics analytics(opt.dataDir + "/analytics.jsonl");
 
     services.clock = &clock;
     services.random = &random;
@@ -96,6 +98,7 @@ int RunGame(const AppOptions& opt) {
     services.mainThread = &queue;
     services.app = &app;
     services.settings = &settings;
+    services.analytics = &analytics;
     Platform::Install(services);
     Log::Info("Random seed " + std::to_string(seed));
 

@@ -1,0 +1,152 @@
+// The registry, the scene-singleton rules and the start-up pieces of the title screen.
+#include "core/BaseSceneController.h"
+#include "core/GameManager.h"
+#include "core/MasterDataService.h"
+#include "core/PlayerCore.h"
+#include "core/PlayerDataService.h"
+#include "core/SceneSingleton.h"
+#include "core/TitleLayout.h"
+#include "core/TitleManager.h"
+#include "engine/Engine.h"
+#include "engine/World.h"
+#include "gacha/GachaService.h"
+#include "platform/SceneManager.h"
+#include "presentation/SceneService.h"
+#include "tests/support/FakeAssetLoader.h"
+#include "tests/support/TestPlatform.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+protected:
+    RegistryTest() : engine(tp.clock, tp.mainThread) {}
+    TestPlatform tp;
+    engine::Engine engine;
+
+    void Load(const std::string& scene) {
+        SceneManager::LoadScene(scene);
+        engine::World::Current().ApplyPendingSceneChange();
+    }
+};
+
+TEST_F(RegistryTest, FirstAccessBuildsAllServicesOnce) {
+    EXPECT_FALSE(GameManager::Exists());
+    SceneService& scene = SVC::Scene();
+    EXPECT_TRUE(GameManager::Exists());
+    EXPECT_EQ(SVC::Gacha().CurrentGachaId, 1);
+    EXPECT_FALSE(SVC::PlayerData().Main.IsInited);
+    EXPECT_FALSE(SVC::MasterData().IsInitedMasterData());
+    EXPECT_EQ(&scene, &GM::I().Scene);
+    EXPECT_EQ(&GM::I(), &GameManager::Instance());
+}
+
+TEST_F(RegistryTest, ResetGivesAFreshRegistry) {
+    SVC::Gacha().CurrentGachaId = 2;
+    GameManager::ResetForTests();
+    EXPECT_EQ(SVC::Gacha().CurrentGachaId, 1);
+}
+
+// Three managers, one per rule.
+class KeepObject : public SceneSingleton<KeepObject> {};
+class KeepComponent : public SceneSingleton<KeepComponent, SingletonRule::KeepFirstComponent> {
+public:
+    int setups = 0;
+
+protected:
+    void OnSingletonAwake() override { ++setups; }
+};
+
+TEST_F(RegistryTest, SingletonRulesKeepTheFirstInstance) {
+    auto build = [](const char* tag) {
+        auto& a = GameObject::Create(std::string("Header") + tag);
+        a.AddComponent<KeepObject>();
+        auto& b = GameObject::Create(std::string("Sound") + tag);
+        b.AddComponent<KeepComponent>();
+        auto& c = GameObject::Create(std::string("Player") + tag);
+        c.AddComponent<PlayerCore>();
+    };
+    SceneManager::RegisterScene("One", 0, [&] { build("1"); });
+    SceneManager::RegisterScene("Two", 1, [&] { build("2"); });
+    Load("One");
+    KeepObject* first = KeepObject::Instance();
+    KeepComponent* firstSound = KeepComponent::Instance();
+    ASSERT_NE(first, nullptr);
+    Load("Two");
+    engine.Frame();
+
+    // The default rule: the copy's whole object is gone, the first survives.
+    EXPECT_EQ(GameObject::FindObjectsOfType<KeepObject>().size(), 1u);
+    EXPECT_EQ(KeepObject::Instance(), first);
+    EXPECT_EQ(GameObject::Find("Header2"), nullptr);
+    EXPECT_NE(GameObject::Find("Header1"), nullptr);
+    // Component-only rule: the copy's object stays, without the component; set-up ran once.
+    EXPECT_EQ(GameObject::FindObjectsOfType<KeepComponent>().size(), 1u);
+    EXPECT_EQ(KeepComponent::Instance(), firstSound);
+    EXPECT_EQ(firstSound->setups, 1);
+    ASSERT_NE(GameObject::Find("Sound2"), nullptr);
+    EXPECT_EQ(GameObject::Find("Sound2")->GetComponent<KeepComponent>(), nullptr);
+    // Not registered: not kept, found by search in the new scene.
+    EXPECT_EQ(GameObject::Find("Player1"), nullptr);
+    ASSERT_NE(PlayerCore::Instance(), nullptr);
+    EXPECT_EQ(&PlayerCore::Instance()->gameObject(), GameObject::Find("Player2"));
+}
+
+class Screen : public BaseSceneController {
+public:
+    int loaded = 0;
+    bool loadedDuringCreation = false;
+    void Awake() override {
+        BaseSceneController::Awake();
+        loadedDuringCreation = loaded > 0;
+    }
+    void OnLoadData() override { ++loaded; }
+};
+
+TEST_F(RegistryTest, BaseControllerLoadsRecordsAndWaitsForTheMasterData) {
+    FakeAssetLoader assets;
+    assets.Install();
+    assets.SetText("GameMaster", ShippedMasterText());
+    auto& first = GameObject::Create("A").AddComponent<Screen>();
+    EXPECT_TRUE(SVC::PlayerData().Main.IsInited);  // read synchronously
+    EXPECT_EQ(first.loaded, 0);                    // tables arrive in a later frame
+    engine.Frame();
+    ASSERT_TRUE(SVC::MasterData().IsInitedMasterData());
+    EXPECT_EQ(first.loaded, 1);
+    // Created after the tables are there: loaded during its own creation.
+    auto& second = GameObject::Create("B").AddComponent<Screen>();
+    EXPECT_TRUE(second.loadedDuringCreation);
+    EXPECT_EQ(assets.Requests("GameMaster"), 1);
+}
+
+TEST_F(RegistryTest, TitleLeavesOnlyOnceTheRecordsAreLoaded) {
+    SceneManager::RegisterScene("Title", 0, TitleLayout);
+    SceneManager::RegisterScene("Home", 1, [] {});
+    Load("Title");
+    engine.Frame();
+    auto* title = GameObject::FindObjectOfType<TitleManager>();
+    ASSERT_NE(title, nullptr);
+    title->TransitionHome();
+    engine.Frame();
+    EXPECT_TRUE(tp.log.Contains("未ロード"));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Title");
+
+    SVC::PlayerData().LoadPlayerDataOnAwake();
+    title->TransitionHome();
+    engine.RunFor(2);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
+    EXPECT_EQ(tp.save.Text("player_data").find("0,10,0,0,,,1,1,Home,"), 0u);
+}
+
+TEST_F(RegistryTest, TitleMenuUsesTheLegacySwitcherByBuildIndex) {
+    SceneManager::RegisterScene("Title", 0, TitleLayout);
+    SceneManager::RegisterScene("Home", 1, [] {});
+    Load("Title");
+    GameObject::FindObjectOfType<TitleManager>()->GoToMenu();
+    engine.Frame();
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
+    EXPECT_FALSE(tp.save.HasKey("player_data"));  // no view tracking on this path
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+# Runs one scenario script on a fresh data folder. Lines "# args: ..." add
+# options to the launch; "# then: OTHER.tavlo args..." chains a second launch on
+# the same data folder (closing and reopening the game).
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(STRINGS ${SCRIPT} lines)
+set(args "")
+foreach(l ${lines})
+  if(l MATCHES "^# args: (.*)$")
+    separate_arguments(extra UNIX_COMMAND "${CMAKE_MATCH_1}")
+    list(APPEND args ${extra})
+  endif()
+endforeach()
+get_filename_component(fname ${SCRIPT} NAME)
+set(expect_fail FALSE)
+if(fname MATCHES "\\.fails\\.tavlo$")
+  set(expect_fail TRUE)
+endif()
+execute_process(
+  COMMAND ${TAVLO} --headless --data-dir ${WORK}/data --out ${WORK}/out --script ${SCRIPT} ${args}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(expect_fail)
+  if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "expected the script to fail with status 1, got ${rc}")
+  endif()
+  if(NOT err MATCHES "${fname}:[0-9]+: expected")
+    message(FATAL_ERROR "expected a FILE:LINE: message naming the failed line")
+  endif()
+elseif(NOT rc EQUAL 0)
+  message(FATAL_ERROR "scenario failed with status ${rc}")
+endif()
