@@ -466,8 +466,9 @@ void CheckCostumeList(Report& report, const std::string& list, const Rows<Costum
             report.Field(list, p, "UUID", "is empty");
             continue;
         }
-        auto [first, fresh] = firstRow.emplace(r.UUID, p);
-        if (fresh) {
+        const auto inserted = firstRow.emplace(r.UUID, p);
+        const auto first = inserted.first;
+        if (inserted.second) {
             order.push_back(r.UUID);
             // One item, one list.
             auto [other, unseen] = listOfUuid.emplace(r.UUID, list);
