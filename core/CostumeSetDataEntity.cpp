@@ -1,6 +1,7 @@
 #include "core/CostumeSetDataEntity.h"
 
 #include "core/RecordCodec.h"
+#include "costume/CostumeRules.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/SaveStore.h"
@@ -32,7 +33,7 @@ CostumeSetDataEntity::CostumeSetDataEntity(const std::string& line) {
 
 void CostumeSetDataEntity::SetSetBodyType(const std::string& value) {
     if (value.empty()) {
-        SetSetBodyType(DefaultBodyType);
+        ChangeBodyType(BodyType::kitune);
         Log::Info("衣装を変更します");
     } else {
         Log::Info("Value:" + value);
@@ -40,6 +41,14 @@ void CostumeSetDataEntity::SetSetBodyType(const std::string& value) {
         Log::Info("BodyTypeを取得しました");
     }
     GetCostumeData();
+}
+
+void CostumeSetDataEntity::ChangeBodyType(BodyType _type) { SetSetBodyType(BodyTypeName(_type)); }
+
+void CostumeSetDataEntity::ChangeCostume(CostumeType _type, const std::string& _uuid) {
+    if (!costume) GetCostumeData();
+    CostumeRules::ApplySlotRule(*costume, _type, _uuid);
+    SaveCostume();
 }
 
 std::string CostumeSetDataEntity::SlotKey(const std::string& bodyType, const std::string& slot) {

@@ -5,6 +5,8 @@
 // type switches to the outfit that body type wore last.
 #include "core/CostumePack.h"
 #include "core/Entity.h"
+#include "costume/BodyType.h"
+#include "costume/CostumeType.h"
 
 #include <optional>
 #include <string>
@@ -30,6 +32,16 @@ public:
     // name simply finds no stored outfit). Always reloads the outfit of the
     // resulting body type.
     void SetSetBodyType(const std::string& value);
+
+    // Puts the item _uuid on in slot _type by the wardrobe's slot rules
+    // (CostumeRules::ApplySlotRule: a special costume or a one-piece covers the
+    // body alone; a top or a bottom put on over one of them is completed with
+    // the default other half), then stores the whole outfit of the current body
+    // type. An outfit not read yet is read first, so nothing stored is lost.
+    void ChangeCostume(CostumeType _type, const std::string& _uuid);
+    // Switches to body type _type (through SetSetBodyType): its own stored
+    // outfit becomes the worn one.
+    void ChangeBodyType(BodyType _type);
 
     // Replaces `costume` with the outfit stored for the current body type
     // (slot defaults for keys never written).

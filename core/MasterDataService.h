@@ -2,6 +2,10 @@
 // Loads the master data once per process and answers the rank queries.
 #include "core/GameMaster.h"
 #include "core/MasterEntities.h"
+#include "costume/BodyType.h"
+#include "costume/CostumeDataType.h"
+#include "costume/CostumeParts.h"
+#include "costume/SearchType.h"
 
 #include <functional>
 #include <memory>
@@ -50,6 +54,26 @@ public:
     // A display copy of a reward: its Type and Id, with the name, picture and
     // description its kind shows (items from ItemList, or the item defaults).
     RewardEntity ConvertToRewardEntity(const RewardEntity& reward) const;
+
+    // ---- Costume catalogue (costume/MasterDataServiceCostume.cpp) ----
+    // Items are assembled afresh on every call (rows and stored owned counts
+    // are read anew), in the order of each UUID's first row, each item's rows
+    // in list order. Without tables, or for a type that names no list, the
+    // answer is empty.
+
+    // The items of the list named like _type that pass _search.
+    std::vector<CostumeParts> GetCostumeParts(CostumeDataType _type, SearchType _search) const;
+    // Every item of _costumeList that passes _search (one pass over the rows).
+    static std::vector<CostumeParts> FetchCostumeParts(const std::vector<CostumeEntity>& _costumeList,
+                                                       SearchType _search);
+    // The item _UUID (exact match) of the list named like _type: zero or one item.
+    std::vector<CostumeParts> GetSelectCostumeParts(CostumeDataType _type, const std::string& _UUID) const;
+    static std::vector<CostumeParts> FetchSelectCostumeParts(const std::vector<CostumeEntity>& _costumeList,
+                                                             const std::string& _uuid);
+    // The body rows whose Type is the name of _type, in master order.
+    std::vector<Charabodyentitiy> GetCharaBodyParts(BodyType _type) const;
+    // The master list named like type; nullptr without tables or for a value that names no list.
+    const std::vector<CostumeEntity>* CostumeList(CostumeDataType type) const;
 
 private:
     const std::vector<RankExpEntity>* Ranks() const;
