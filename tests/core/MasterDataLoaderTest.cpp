@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -93,6 +94,8 @@ struct FaultCase {
     std::function<void(json&)> breakIt;
     std::string expected;  // an exact error line, or a prefix when it ends in "*"
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class MasterDataFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
