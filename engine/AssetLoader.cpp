@@ -1,0 +1,276 @@
+#include "engine/AssetLoader.h"
+
+#include "engine/AssetPath.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Platform.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+void IAssetLoader::Unsupported(const char* kind, const std::string& address) {
+    Log::Error(std::string("This asset loader cannot load a ") + kind + ": \"" + address + "\"");
+}
+
+namespace engine {
+struct AssetLoader::State {
+    std::string root;
+    TextureCache textures;
+    std::map<std::string, SpriteSheet> sheets;  // parsed indexes by address
+    std::map<std::string, ObjectFactory> factories;
+
+    std::string Path(std::string_view relative) const { return AssetPath::Join(root, relative); }
+};
+
+namespace {
+using State = AssetLoader::State;
+
+bool IsFile(const std::string& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+bool IsDir(const std::string& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+bool CheckAddress(const std::string& address, const char* kind) {
+    if (AssetPath::IsSafeRelative(address)) return true;
+    Log::Error(std::string("Not a valid ") + kind + " address: \"" + address + "\"");
+    return false;
+}
+
+// A folder of table files as one JSON object keyed by file name (without .json).
+std::optional<std::string> CombineTables(const std::string& dir, const std::string& address) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
+    if (files.empty()) {
+        Log::Error("Asset not found: \"" + address + "\" (no table files in " + dir + ")");
+        return std::nullopt;
+    }
+    std::sort(files.begin(), files.end());
+    nlohmann::ordered_json all = nlohmann::ordered_json::object();
+    for (const fs::path& f : files) {
+        auto text = ReadFile(f.string());
+        if (!text) {
+            Log::Error("Asset \"" + address + "\": cannot read " + f.string());
+            return std::nullopt;
+        }
+        auto j = nlohmann::ordered_json::parse(*text, nullptr, false);
+        if (j.is_discarded()) {
+            Log::Error("Asset \"" + address + "\": " + f.filename().string() + " is not valid JSON");
+            return std::nullopt;
+        }
+        all[f.stem().string()] = std::move(j);
+    }
+    return all.dump();
+}
+
+std::optional<std::string> Text(State& s, const std::string& address) {
+    if (!CheckAddress(address, "text asset")) return std::nullopt;
+    const std::string bundled = s.Path("master/" + address + ".json");
+    if (IsFile(bundled)) {
+        if (auto t = ReadFile(bundled)) return t;
+        Log::Error("Asset \"" + address + "\": cannot read " + bundled);
+        return std::nullopt;
+    }
+    for (const std::string& dir : {s.Path("master/" + address), address == "GameMaster" ? s.Path("master") : ""}) {
+        if (dir.empty() || !IsDir(dir)) continue;
+        if (auto t = CombineTables(dir, address)) return t;
+        return std::nullopt;
+    }
+    for (const std::string& p : {s.Path(address), s.Path(address + ".json"), s.Path(address + ".txt")}) {
+        if (!IsFile(p)) continue;
+        if (auto t = ReadFile(p)) return t;
+        Log::Error("Asset \"" + address + "\": cannot read " + p);
+        return std::nullopt;
+    }
+    Log::Error("Asset not found: \"" + address + "\"");
+    return std::nullopt;
+}
+
+std::string PicturePath(const State& s, const std::string& address) {
+    bool hasExt = address.size() > 4 && address.compare(address.size() - 4, 4, ".png") == 0;
+    return s.Path("art/" + address + (hasExt ? "" : ".png"));
+}
+
+std::shared_ptr<Texture> Picture(State& s, const std::string& address, const char* kind) {
+    if (!CheckAddress(address, kind)) return nullptr;
+    std::string path = PicturePath(s, address);
+    if (!IsFile(path)) {
+        Log::Error(std::string("Asset not found (") + kind + "): \"" + address + "\"");
+        return nullptr;
+    }
+    auto t = s.textures.Get(path, address);
+    if (!t) Log::Error(std::string("Asset cannot be decoded (") + kind + "): \"" + address + "\"");
+    return t;
+}
+
+std::optional<std::vector<Sprite>> Sheet(State& s, const std::string& address) {
+    if (!CheckAddress(address, "sprite sheet")) return std::nullopt;
+    const std::string index = s.Path("art/" + address + ".json");
+    auto it = s.sheets.find(address);
+    if (it == s.sheets.end()) {
+        if (!IsFile(index)) {
+            Log::Error("Asset not found (sprite sheet): \"" + address + "\"");
+            return std::nullopt;
+        }
+        auto text = ReadFile(index);
+        if (!text) {
+            Log::Error("Asset cannot be read (sprite sheet): \"" + address + "\"");
+            return std::nullopt;
+        }
+        std::string error;
+        std::vector<std::string> problems;
+        auto sheet = SpriteSheet::Parse(*text, address, &error, &problems);
+        for (const auto& p : problems) Log::Error(p);
+        if (!sheet) {
+            Log::Error(error);
+            return std::nullopt;
+        }
+        it = s.sheets.emplace(address, std::move(*sheet)).first;
+    }
+    const SpriteSheet& sheet = it->second;
+    std::string folder = fs::path(index).parent_path().string();
+    std::string picture = AssetPath::Join(folder, sheet.Image());
+    if (!IsFile(picture)) {
+        Log::Error("Asset not found (picture of sprite sheet \"" + address + "\"): " + sheet.Image());
+        s.sheets.erase(it);
+        return std::nullopt;
+    }
+    bool fresh = !s.textures.Contains(picture);
+    auto texture = s.textures.Get(picture, address);
+    if (!texture) {
+        Log::Error("Asset cannot be decoded (sprite sheet): \"" + address + "\"");
+        s.sheets.erase(it);
+        return std::nullopt;
+    }
+    if (fresh && ((sheet.Width() && sheet.Width() != texture->Width()) ||
+                  (sheet.Height() && sheet.Height() != texture->Height())))
+        Log::Warning("Sprite sheet \"" + address + "\": its index gives another size than its picture");
+    std::vector<std::string> problems;
+    auto sprites = sheet.Cut(texture, fresh ? &problems : nullptr);
+    for (const auto& p : problems) Log::Error(p);
+    return sprites;
+}
+
+// Runs job in a later frame, if the loader still exists then.
+template <class Job>
+void Later(const std::shared_ptr<State>& state, Job job) {
+    std::weak_ptr<State> weak = state;
+    Platform::MainThread().Post([weak, job = std::move(job)]() mutable {
+        if (auto s = weak.lock()) job(*s);
+    });
+}
+}  // namespace
+
+AssetLoader::AssetLoader(std::string root) : state_(std::make_shared<State>()) { state_->root = std::move(root); }
+AssetLoader::~AssetLoader() = default;
+
+const std::string& AssetLoader::Root() const { return state_->root; }
+
+std::optional<std::string> AssetLoader::LoadText(const std::string& address) { return Text(*state_, address); }
+std::shared_ptr<Texture> AssetLoader::LoadTexture(const std::string& address) {
+    return Picture(*state_, address, "texture");
+}
+std::optional<std::vector<Sprite>> AssetLoader::LoadSprites(const std::string& address) {
+    return Sheet(*state_, address);
+}
+std::optional<Sprite> AssetLoader::LoadResourceSprite(const std::string& path) {
+    auto t = Picture(*state_, path, "resource sprite");
+    if (!t) return std::nullopt;
+    Sprite s = Sprite::WholeTexture(t, {0.5f, 0.5f});
+    s.name = fs::path(path).stem().string();
+    return s;
+}
+
+void AssetLoader::LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded) {
+    Later(state_, [address, onLoaded = std::move(onLoaded)](State& s) {
+        if (auto text = Text(s, address))
+            if (onLoaded) onLoaded(*text);
+    });
+}
+
+void AssetLoader::LoadTextureAsync(const std::string& address,
+                                   std::function<void(std::shared_ptr<ITexture>)> onLoaded) {
+    Later(state_, [address, onLoaded = std::move(onLoaded)](State& s) {
+        if (auto t = Picture(s, address, "texture"))
+            if (onLoaded) onLoaded(t);
+    });
+}
+
+void AssetLoader::LoadSpritesAsync(const std::string& address,
+                                   std::function<void(const std::vector<Sprite>&)> onLoaded) {
+    Later(state_, [address, onLoaded = std::move(onLoaded)](State& s) {
+        if (auto sprites = Sheet(s, address))
+            if (onLoaded) onLoaded(*sprites);
+    });
+}
+
+void AssetLoader::LoadResourceSpriteAsync(const std::string& path, std::function<void(const Sprite&)> onLoaded) {
+    Later(state_, [path, onLoaded = std::move(onLoaded)](State& s) {
+        auto t = Picture(s, path, "resource sprite");
+        if (!t) return;
+        Sprite sprite = Sprite::WholeTexture(t, {0.5f, 0.5f});
+        sprite.name = fs::path(path).stem().string();
+        if (onLoaded) onLoaded(sprite);
+    });
+}
+
+void AssetLoader::RegisterObjectFactory(const std::string& address, ObjectFactory factory) {
+    if (!factory) {
+        state_->factories.erase(address);
+        return;
+    }
+    state_->factories[address] = std::move(factory);
+}
+
+void AssetLoader::InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated) {
+    Later(state_, [address, onCreated = std::move(onCreated)](State& s) {
+        auto it = s.factories.find(address);
+        if (it == s.factories.end()) {
+            Log::Error("Asset not found (object): \"" + address + "\"");
+            return;
+        }
+        ObjectFactory factory = it->second;  // the factory may register others
+        GameObject& obj = factory();
+        if (onCreated) onCreated(obj);
+    });
+}
+
+bool AssetLoader::Exists(const std::string& address) const {
+    const State& s = *state_;
+    if (s.factories.count(address)) return true;
+    if (!AssetPath::IsSafeRelative(address)) return false;
+    if (IsFile(s.Path("master/" + address + ".json")) || IsDir(s.Path("master/" + address))) return true;
+    if (address == "GameMaster" && IsDir(s.Path("master"))) return true;
+    return IsFile(PicturePath(s, address)) || IsFile(s.Path("art/" + address + ".json")) || IsFile(s.Path(address)) ||
+           IsFile(s.Path(address + ".json")) || IsFile(s.Path(address + ".txt"));
+}
+
+size_t AssetLoader::ReleaseUnused() {
+    size_t n = state_->textures.ReleaseUnused();
+    if (n) Log::Info("Unloaded " + std::to_string(n) + " unused pictures");
+    return n;
+}
+
+size_t AssetLoader::LoadedTextures() const { return state_->textures.Size(); }
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+#include "engine/render/SpriteSheet.h"
+#include "engine/render/TextureCache.h"
+#include "platform/AssetLoader.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+// Serves assets from the baked asset folder:
+//   texture "cloth"          -> <root>/art/cloth.png
+//   sprite sheet "thumb_X"   -> <root>/art/thumb_X.json and the picture it names
+//   resource sprite "A/B/0"  -> <root>/art/A/B/0.png
+//   text "GameMaster"        -> <root>/master/GameMaster.json (or, when there
+//                               is no bundle, every table file of <root>/master
+//                               as one object keyed by table name)
+// Every request is answered through the main-thread queue in a later frame;
+// the file work happens then too, so nothing runs inside the request. A
+// missing or malformed asset is logged with its address and the completion is
+// never called. Addresses that leave the asset folder are refused.
+class AssetLoader final : public IAssetLoader {
+public:
+    explicit AssetLoader(std::string root);
+    ~AssetLoader() override;
+    AssetLoader(const AssetLoader&) = delete;
+    AssetLoader& operator=(const AssetLoader&) = delete;
+
+    const std::string& Root() const;
+
+    // IAssetLoader
+    void LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded) override;
+    bool Exists(const std::string& address) const override;
+    void LoadTextureAsync(const std::string& address, std::function<void(std::shared_ptr<ITexture>)> onLoaded) override;
+    void LoadSpritesAsync(const std::string& address, std::function<void(const std::vector<Sprite>&)> onLoaded) override;
+    void LoadResourceSpriteAsync(const std::string& path, std::function<void(const Sprite&)> onLoaded) override;
+    void RegisterObjectFactory(const std::string& address, ObjectFactory factory) override;
+    void InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated) override;
+    size_t ReleaseUnused() override;
+
+    // The same loads, at once (engine code and tests). They log and return
+    // nothing on failure, like the asynchronous forms.
+    std::optional<std::string> LoadText(const std::string& address);
+    std::shared_ptr<Texture> LoadTexture(const std::string& address);
+    std::optional<std::vector<Sprite>> LoadSprites(const std::string& address);
+    std::optional<Sprite> LoadResourceSprite(const std::string& path);
+
+    // Pictures currently loaded.
+    size_t LoadedTextures() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+};
+}  // namespace engine

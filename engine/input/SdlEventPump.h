@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+
+union SDL_Event;
+
+namespace engine {
+class PointerInput;
+class SdlRenderer;
+class FramePacer;
+
+// Reads SDL's events: the mouse and the first finger go to the pointer (window
+// points converted to canvas pixels through the renderer's letterbox), window
+// changes go to the renderer, a close request is remembered. Main thread only.
+class SdlEventPump {
+public:
+    // renderer may be null (no conversion: positions are taken as canvas pixels).
+    SdlEventPump(SdlRenderer* renderer, PointerInput& pointer) : renderer_(renderer), pointer_(pointer) {}
+
+    // Handles every pending event.
+    void Poll();
+    // Handles events as they come until the pacer's next frame is due, sleeping
+    // in between instead of spinning. Returns early when quitting was asked for.
+    void WaitForNextFrame(const FramePacer& pacer);
+    bool QuitRequested() const { return quit_; }
+    // Every event is also passed here after the pump handled it (keys, debug controls).
+    void SetListener(std::function<void(const SDL_Event&)> listener) { listener_ = std::move(listener); }
+    // Seconds of SDL's monotonic clock (for the pacer).
+    static double Now();
+
+    void Handle(const SDL_Event& e);
+
+private:
+    SdlRenderer* renderer_;
+    PointerInput& pointer_;
+    std::function<void(const SDL_Event&)> listener_;
+    bool quit_ = false;
+    bool fingerDown_ = false;
+    long long finger_ = 0;
+};
+}  // namespace engine

@@ -1,0 +1,439 @@
+#include "engine/render/SdlRenderer.h"
+
+#include "engine/render/TextRenderer.h"
+#include "engine/render/Texture.h"
+#include "platform/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace engine {
+namespace {
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+SDL_Color ToSdl(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+bool HasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return std::string(driver) != "dummy" && std::string(driver) != "offscreen";
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// Whole-pixel edges, so neighbouring pieces meet without gaps or overlaps.
+SDL_Rect Snap(const Rect& r) {
+    int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
+    int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Create(const Options& options) {
+    if (!options.headless) {
+        if (!HasDisplay()) {
+            Log::Info("No display: drawing offscreen");
+        } else {
+            std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+            if (r->Init(options, false)) return r;
+            Log::Warning("No window could be opened: drawing offscreen");
+        }
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    if (r->Init(options, true)) return r;
+    return nullptr;
+}
+
+bool SdlRenderer::Init(const Options& o, bool headless) {
+    canvas_ = o.canvas;
+    barColor_ = o.barColor;
+    int cw = static_cast<int>(canvas_.x), ch = static_cast<int>(canvas_.y);
+    if (headless) {
+        // Events (and nothing else) need the video subsystem; headless never opens a display.
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+            startedVideo_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        }
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface_) {
+            Log::Error(std::string("Cannot make the offscreen canvas: ") + SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) {
+            Log::Error(std::string("Cannot make the offscreen renderer: ") + SDL_GetError());
+            return false;
+        }
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Warning(std::string("Video is not available: ") + SDL_GetError());
+            return false;
+        }
+        startedVideo_ = true;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
+                                   o.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            Log::Warning(std::string("Cannot open the window: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 180, 320);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) {
+            Log::Warning(std::string("Cannot make a renderer for the window: ") + SDL_GetError());
+            return false;
+        }
+        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch);
+        if (!target_) {
+            Log::Warning(std::string("Cannot make the canvas texture: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    UpdateOutputSize();
+
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (white) SDL_FillRect(white, nullptr, 0xffffffffu);
+    white_ = Texture::FromSurface(white, "white");
+    text_ = std::make_unique<TextRenderer>(renderer_, FontLocator::Find(o.fontPath, o.boldFontPath));
+
+    // The canvas starts blank, so an early screenshot is well defined.
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (target_) SDL_SetRenderTarget(renderer_, nullptr);
+    return true;
+}
+
+SdlRenderer::~SdlRenderer() {
+    text_.reset();
+    for (auto& [r, t] : corners_) SDL_DestroyTexture(t);
+    for (auto& w : uploaded_)
+        if (auto t = w.lock()) t->ReleaseUpload(renderer_);
+    if (white_) white_->ReleaseUpload(renderer_);
+    if (target_) SDL_DestroyTexture(target_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlRenderer::UpdateOutputSize() {
+    if (!window_) {
+        letterbox_ = Letterbox(canvas_, canvas_, canvas_);
+        return;
+    }
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    letterbox_ = Letterbox(canvas_, {static_cast<float>(ow), static_cast<float>(oh)},
+                           {static_cast<float>(ww), static_cast<float>(wh)});
+}
+
+bool SdlRenderer::CanDraw() const {
+    if (background_ || !renderer_) return false;
+    if (window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return false;
+    return true;
+}
+
+bool SdlRenderer::BeginFrame(Color clear) {
+    if (!CanDraw()) return false;
+    UpdateOutputSize();
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
+    SDL_RenderClear(renderer_);
+    drawCalls_ = 0;
+    inFrame_ = true;
+    return true;
+}
+
+void SdlRenderer::EndFrame() {
+    if (!inFrame_) return;
+    inFrame_ = false;
+    text_->EndFrame();
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    std::erase_if(uploaded_, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
+    if (!window_) {
+        SDL_RenderFlush(renderer_);
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, Byte(barColor_.r), Byte(barColor_.g), Byte(barColor_.b), 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect vp = Snap(letterbox_.Viewport());
+    SDL_RenderCopy(renderer_, target_, nullptr, &vp);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderer::Clipped() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }
+
+void SdlRenderer::ApplyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r = Snap(clips_.back());
+    if (r.w < 0) r.w = 0;
+    if (r.h < 0) r.h = 0;
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::PushClip(const Rect& rect) {
+    clips_.push_back(clips_.empty() ? Intersect(rect, {0, 0, canvas_.x, canvas_.y}) : Intersect(rect, clips_.back()));
+    ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+    if (clips_.empty()) {
+        Log::Error("PopClip without PushClip");
+        return;
+    }
+    clips_.pop_back();
+    ApplyClip();
+}
+
+void SdlRenderer::FillRect(const Rect& rect, Color color) {
+    if (color.a <= 0 || rect.w <= 0 || rect.h <= 0 || Clipped()) return;
+    SDL_Rect r = Snap(rect);
+    if (r.w <= 0 || r.h <= 0) return;
+    SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &r);
+    ++drawCalls_;
+}
+
+SDL_Texture* SdlRenderer::Corner(int radius) {
+    auto it = corners_.find(radius);
+    if (it != corners_.end()) return it->second;
+    // A quarter disc, centred on the corner square's bottom-right, with 4x4 supersampled edges.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, radius, radius, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_LockSurface(s);
+    const float r = static_cast<float>(radius);
+    for (int y = 0; y < radius; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < radius; ++x) {
+            int inside = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    float dx = r - (x + (sx + 0.5f) / 4), dy = r - (y + (sy + 0.5f) / 4);
+                    if (dx * dx + dy * dy <= r * r) ++inside;
+                }
+            uint32_t a = static_cast<uint32_t>(std::lround(inside * 255.0 / 16));
+            row[x] = (a << 24) | 0xffffffu;
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    }
+    corners_[radius] = t;
+    return t;
+}
+
+void SdlRenderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
+    if (color.a <= 0 || Clipped()) return;
+    SDL_Rect b = Snap(rect);
+    if (b.w <= 0 || b.h <= 0) return;
+    int r = static_cast<int>(std::lround(std::min({radius, b.w / 2.0f, b.h / 2.0f, 512.0f})));
+    if (r < 1) {
+        FillRect(rect, color);
+        return;
+    }
+    SDL_Texture* corner = Corner(r);
+    if (!corner) {
+        FillRect(rect, color);
+        return;
+    }
+    SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(corner, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(corner, c.a);
+    const SDL_Rect corners[4] = {{b.x, b.y, r, r}, {b.x + b.w - r, b.y, r, r}, {b.x, b.y + b.h - r, r, r},
+                                 {b.x + b.w - r, b.y + b.h - r, r, r}};
+    const SDL_RendererFlip flips[4] = {SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL, SDL_FLIP_VERTICAL,
+                                       static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL)};
+    for (int i = 0; i < 4; ++i) SDL_RenderCopyEx(renderer_, corner, nullptr, &corners[i], 0, nullptr, flips[i]);
+    // The rest in three pieces that do not overlap, so a translucent colour stays even.
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const SDL_Rect pieces[3] = {{b.x + r, b.y, b.w - 2 * r, r}, {b.x, b.y + r, b.w, b.h - 2 * r},
+                                {b.x + r, b.y + b.h - r, b.w - 2 * r, r}};
+    for (const SDL_Rect& p : pieces)
+        if (p.w > 0 && p.h > 0) SDL_RenderFillRect(renderer_, &p);
+    drawCalls_ += 7;
+}
+
+SDL_Texture* SdlRenderer::Prepare(const std::shared_ptr<ITexture>& texture) {
+    auto t = std::dynamic_pointer_cast<Texture>(texture);
+    if (!t) return nullptr;
+    bool fresh = !t->IsUploadedTo(renderer_);
+    SDL_Texture* g = t->Upload(renderer_);
+    if (fresh && g && t != white_) uploaded_.push_back(t);
+    return g;
+}
+
+void SdlRenderer::DrawSprite(const Sprite& sprite, const QuadDraw& q) {
+    if (q.color.a <= 0 || q.dest.w <= 0 || q.dest.h <= 0 || Clipped()) return;
+    const bool plain = !sprite.texture;
+    SDL_Texture* tex = Prepare(plain ? std::static_pointer_cast<ITexture>(white_) : sprite.texture);
+    if (!tex) return;
+    const float texW = plain ? 1.0f : static_cast<float>(sprite.texture->Width());
+    const float texH = plain ? 1.0f : static_cast<float>(sprite.texture->Height());
+    const Rect src = plain ? Rect{0, 0, 1, 1} : sprite.rect;
+    if (src.w <= 0 || src.h <= 0) return;
+    const Rect& full = q.dest;
+    const float amount = q.fillMethod == FillMethod::None ? 1.0f : Mathf::Clamp01(q.fillAmount);
+    if (amount <= 0) return;
+    SDL_Color c = ToSdl(q.color);
+    const Vector2 pivotPx{full.x + q.pivot.x * full.w, full.y + (1 - q.pivot.y) * full.h};
+    const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+
+    if (q.fillMethod == FillMethod::Radial360 && amount < 1) {
+        // A fan from the centre over the swept part of the quad, on the unit square (u right, v up).
+        const float start[4] = {-90, 0, 90, 180};
+        const float a0 = start[std::clamp(q.fillOrigin, 0, 3)];
+        const float dir = q.fillClockwise ? -1.0f : 1.0f;
+        const float sweep = amount * 360;
+        std::vector<float> angles{a0};
+        for (int k = 0; k < 4; ++k) {
+            // How far along the sweep the corner lies.
+            float d = std::fmod((45.0f + 90 * k - a0) * dir + 720, 360.0f);
+            if (d > 0 && d < sweep) angles.push_back(d);
+        }
+        std::sort(angles.begin() + 1, angles.end());
+        angles.erase(std::unique(angles.begin() + 1, angles.end()), angles.end());
+        for (size_t i = 1; i < angles.size(); ++i) angles[i] = a0 + dir * angles[i];
+        angles.push_back(a0 + dir * sweep);
+
+        const float rad = -q.rotation * Mathf::PI / 180;  // y down: counter-clockwise on screen
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        auto vertex = [&](float u, float v) {
+            float x = full.x + u * full.w, y = full.y + (1 - v) * full.h;
+            float dx = x - pivotPx.x, dy = y - pivotPx.y;
+            SDL_Vertex out;
+            out.position = {pivotPx.x + dx * cs - dy * sn, pivotPx.y + dx * sn + dy * cs};
+            out.color = c;
+            float tu = q.flipX ? 1 - u : u, tv = q.flipY ? v : 1 - v;
+            out.tex_coord = {(src.x + tu * src.w) / texW, (src.y + tv * src.h) / texH};
+            return out;
+        };
+        auto edge = [&](float degrees) {
+            float a = degrees * Mathf::PI / 180, dx = std::cos(a), dy = std::sin(a);
+            float t = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+            return vertex(0.5f + dx * t, 0.5f + dy * t);
+        };
+        std::vector<SDL_Vertex> verts;
+        SDL_Vertex centre = vertex(0.5f, 0.5f);
+        for (size_t i = 0; i + 1 < angles.size(); ++i) {
+            verts.push_back(centre);
+            verts.push_back(edge(angles[i]));
+            verts.push_back(edge(angles[i + 1]));
+        }
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+        ++drawCalls_;
+        return;
+    }
+
+    // Linear fills crop the quad; the texture is cropped to match (mirrored when flipped).
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // fractions of the quad from its top-left
+    if (q.fillMethod == FillMethod::Horizontal) {
+        if (q.fillOrigin == 1)
+            u0 = 1 - amount;  // from the right
+        else
+            u1 = amount;  // from the left
+    } else if (q.fillMethod == FillMethod::Vertical) {
+        if (q.fillOrigin == 1)
+            v1 = amount;  // from the top
+        else
+            v0 = 1 - amount;  // from the bottom
+    }
+    SDL_Rect s;
+    if (plain) {
+        s = {0, 0, 1, 1};
+    } else {
+        float su0 = q.flipX ? 1 - u1 : u0, su1 = q.flipX ? 1 - u0 : u1;
+        float sv0 = q.flipY ? 1 - v1 : v0, sv1 = q.flipY ? 1 - v0 : v1;
+        int x0 = static_cast<int>(std::lround(src.x + su0 * src.w)), x1 = static_cast<int>(std::lround(src.x + su1 * src.w));
+        int y0 = static_cast<int>(std::lround(src.y + sv0 * src.h)), y1 = static_cast<int>(std::lround(src.y + sv1 * src.h));
+        if (x1 <= x0 || y1 <= y0) return;
+        s = {x0, y0, x1 - x0, y1 - y0};
+        // The quad follows the whole texels actually shown, so a gauge never stretches its picture.
+        float fx0 = (x0 - src.x) / src.w, fx1 = (x1 - src.x) / src.w;
+        float fy0 = (y0 - src.y) / src.h, fy1 = (y1 - src.y) / src.h;
+        u0 = q.flipX ? 1 - fx1 : fx0, u1 = q.flipX ? 1 - fx0 : fx1;
+        v0 = q.flipY ? 1 - fy1 : fy0, v1 = q.flipY ? 1 - fy0 : fy1;
+    }
+    SDL_FRect d{full.x + u0 * full.w, full.y + v0 * full.h, (u1 - u0) * full.w, (v1 - v0) * full.h};
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    if (q.rotation == 0) {
+        SDL_Rect di = Snap({d.x, d.y, d.w, d.h});
+        if (di.w <= 0 || di.h <= 0) return;
+        SDL_RenderCopyEx(renderer_, tex, &s, &di, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    } else {
+        SDL_FPoint centre{pivotPx.x - d.x, pivotPx.y - d.y};
+        SDL_RenderCopyExF(renderer_, tex, &s, &d, -q.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+    }
+    ++drawCalls_;
+}
+
+void SdlRenderer::DrawText(const std::string& text, const Rect& box, const TextStyle& style) {
+    if (Clipped()) return;
+    text_->Draw(text, box, style);
+    ++drawCalls_;
+}
+
+Vector2 SdlRenderer::MeasureText(const std::string& text, const TextStyle& style, float maxWidth) {
+    return text_->Measure(text, style, maxWidth);
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& path) {
+    int w = static_cast<int>(canvas_.x), h = static_cast<int>(canvas_.y);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        Log::Error("Cannot take a screenshot: " + std::string(SDL_GetError()));
+        return false;
+    }
+    SDL_Texture* previous = target_ ? SDL_GetRenderTarget(renderer_) : nullptr;
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+    if (target_) SDL_SetRenderTarget(renderer_, previous);
+    if (rc != 0) {
+        Log::Error("Cannot read the canvas for a screenshot: " + std::string(SDL_GetError()));
+        SDL_FreeSurface(shot);
+        return false;
+    }
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    rc = IMG_SavePNG(shot, path.c_str());
+    SDL_FreeSurface(shot);
+    if (rc != 0) {
+        Log::Error("Cannot write the screenshot " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+}  // namespace engine

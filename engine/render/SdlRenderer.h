@@ -1,0 +1,99 @@
+#pragma once
+#include "engine/render/FontLocator.h"
+#include "engine/render/Letterbox.h"
+#include "platform/Renderer.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+class Texture;
+class TextRenderer;
+
+// The drawing backend on SDL_Renderer. Everything is drawn into a canvas of
+// the reference size: in a window, a render-target texture that EndFrame
+// scales into the window with letterbox bars; headless, an SDL_Surface drawn
+// by the software renderer. Both modes run the same drawing code, so a
+// screenshot (always the canvas) looks the same. Main thread only.
+class SdlRenderer final : public IRenderer {
+public:
+    struct Options {
+        bool headless = false;
+        int windowWidth = 540;   // window points
+        int windowHeight = 960;
+        std::string title = "Tavlo";
+        Vector2 canvas{1080, 1920};
+        std::string fontPath;      // settings override ("" = find one)
+        std::string boldFontPath;
+        Color barColor = Color::Black();  // letterbox bars
+    };
+    // Opens the window, or the offscreen canvas when headless. Without a display
+    // (or when no window can be made) it falls back to headless and logs why.
+    // nullptr (and an error in the log) only when even the offscreen canvas fails.
+    static std::unique_ptr<SdlRenderer> Create(const Options& options);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // IRenderer
+    Vector2 CanvasSize() const override { return canvas_; }
+    bool BeginFrame(Color clear) override;
+    void EndFrame() override;
+    void FillRect(const Rect& rect, Color color) override;
+    void FillRoundedRect(const Rect& rect, float radius, Color color) override;
+    void DrawSprite(const Sprite& sprite, const QuadDraw& q) override;
+    void DrawText(const std::string& text, const Rect& box, const TextStyle& style) override;
+    Vector2 MeasureText(const std::string& text, const TextStyle& style, float maxWidth) override;
+    void PushClip(const Rect& rect) override;
+    void PopClip() override;
+    bool SaveScreenshot(const std::string& path) override;
+    Vector2 WindowToCanvas(Vector2 windowPoint) const override { return letterbox_.WindowToCanvas(windowPoint); }
+
+    bool IsHeadless() const { return window_ == nullptr; }
+    SDL_Window* Window() const { return window_; }
+    SDL_Renderer* Native() const { return renderer_; }
+    // Window size changes: the renderer's output and the letterbox follow.
+    void UpdateOutputSize();
+    const Letterbox& CurrentLetterbox() const { return letterbox_; }
+    // The app went to the background (nothing is drawn until it returns).
+    void SetBackground(bool background) { background_ = background; }
+    // Whether BeginFrame would draw now.
+    bool CanDraw() const;
+    TextRenderer& Text() { return *text_; }
+    // Draw calls issued since the last BeginFrame (frame report).
+    int DrawCalls() const { return drawCalls_; }
+
+private:
+    SdlRenderer() = default;
+    bool Init(const Options& options, bool headless);
+    SDL_Texture* Prepare(const std::shared_ptr<ITexture>& texture);
+    SDL_Texture* Corner(int radius);
+    void ApplyClip();
+    bool Clipped() const;
+
+    Vector2 canvas_{1080, 1920};
+    Color barColor_ = Color::Black();
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;   // headless canvas
+    SDL_Texture* target_ = nullptr;    // window canvas
+    bool startedVideo_ = false;
+    bool startedImage_ = false;
+    bool background_ = false;
+    bool inFrame_ = false;
+    Letterbox letterbox_;
+    std::unique_ptr<TextRenderer> text_;
+    std::shared_ptr<Texture> white_;
+    std::vector<std::weak_ptr<Texture>> uploaded_;
+    std::map<int, SDL_Texture*> corners_;
+    std::vector<Rect> clips_;
+    int drawCalls_ = 0;
+};
+}  // namespace engine

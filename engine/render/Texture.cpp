@@ -1,0 +1,98 @@
+#include "engine/render/Texture.h"
+
+#include "platform/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace engine {
+Texture::Texture(SDL_Surface* surface, std::string name)
+    : surface_(surface), width_(surface->w), height_(surface->h), name_(std::move(name)) {}
+
+Texture::~Texture() {
+    if (gpu_) SDL_DestroyTexture(gpu_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path, const std::string& name) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) {
+        Log::Error("Cannot read picture " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    return FromSurface(s, name);
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, const std::string& name) {
+    if (!surface) return nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        if (!converted) {
+            Log::Error("Cannot convert picture " + name + ": " + SDL_GetError());
+            return nullptr;
+        }
+        surface = converted;
+    }
+    return std::shared_ptr<Texture>(new Texture(surface, name));
+}
+
+Color Texture::Pixel(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    SDL_LockSurface(surface_);
+    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    uint32_t v = reinterpret_cast<const uint32_t*>(row)[x];
+    SDL_UnlockSurface(surface_);
+    return {((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f, (v & 0xff) / 255.0f, ((v >> 24) & 0xff) / 255.0f};
+}
+
+std::shared_ptr<Texture> Texture::Blank(int width, int height, Color fill, const std::string& name) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    auto t = FromSurface(s, name);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) t->SetPixel(x, y, fill);
+    return t;
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    auto byte = [](float v) { return static_cast<uint32_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5f); };
+    SDL_LockSurface(surface_);
+    auto* row = static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    reinterpret_cast<uint32_t*>(row)[x] = (byte(c.a) << 24) | (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+    SDL_UnlockSurface(surface_);
+}
+
+bool Texture::SavePng(const std::string& path) const {
+    if (!surface_ || IMG_SavePNG(surface_, path.c_str()) != 0) {
+        Log::Error("Cannot write the picture " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+SDL_Texture* Texture::Upload(SDL_Renderer* renderer) {
+    if (gpu_ && owner_ == renderer) return gpu_;
+    // A copy made by another renderer was freed with it (renderers release their copies first).
+    gpu_ = nullptr;
+    owner_ = renderer;
+    if (!surface_ || !renderer) return nullptr;
+    gpu_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    if (!gpu_) {
+        Log::Error("Cannot upload picture " + name_ + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
+    return gpu_;
+}
+
+void Texture::ReleaseUpload(SDL_Renderer* renderer) {
+    if (owner_ != renderer) return;
+    if (gpu_) SDL_DestroyTexture(gpu_);
+    gpu_ = nullptr;
+    owner_ = nullptr;
+}
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+#include "platform/Math.h"
+#include "platform/Sprite.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+// A picture decoded into memory (32-bit ARGB) and, once drawn, uploaded to the
+// renderer that draws it. The decoded pixels stay, so a renderer can be
+// replaced and screenshots compared.
+class Texture final : public ITexture, public std::enable_shared_from_this<Texture> {
+public:
+    // Decodes a PNG (or any format SDL_image reads); nullptr and an error in the log when it cannot.
+    static std::shared_ptr<Texture> Load(const std::string& path, const std::string& name);
+    // Takes ownership of surface (converted to ARGB when needed).
+    static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, const std::string& name);
+
+    // A picture of one colour (generated art, tests).
+    static std::shared_ptr<Texture> Blank(int width, int height, Color fill, const std::string& name);
+
+    ~Texture() override;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    const std::string& Name() const override { return name_; }
+
+    // The colour of one pixel of the decoded picture (transparent black outside).
+    Color Pixel(int x, int y) const;
+    // Changes the decoded picture (before it is first drawn).
+    void SetPixel(int x, int y, Color color);
+    // Writes the decoded picture as PNG; false (and an error in the log) when it cannot.
+    bool SavePng(const std::string& path) const;
+
+    // The renderer's copy, uploaded on first use. Engine renderer only.
+    SDL_Texture* Upload(SDL_Renderer* renderer);
+    bool IsUploadedTo(SDL_Renderer* renderer) const { return gpu_ && owner_ == renderer; }
+    // Frees the copy made by renderer (the renderer calls it before it goes away).
+    void ReleaseUpload(SDL_Renderer* renderer);
+
+private:
+    Texture(SDL_Surface* surface, std::string name);
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* owner_ = nullptr;
+    SDL_Texture* gpu_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    std::string name_;
+};
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+std::shared_ptr<Texture> TextureCache::Get(const std::string& path, const std::string& name) {
+    auto it = textures_.find(path);
+    if (it != textures_.end()) return it->second;
+    auto t = Texture::Load(path, name);
+    if (t) textures_.emplace(path, t);
+    return t;
+}
+
+size_t TextureCache::ReleaseUnused() {
+    size_t n = 0;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.use_count() == 1) {
+            it = textures_.erase(it);
+            ++n;
+        } else {
+            ++it;
+        }
+    }
+    return n;
+}
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/render/Texture.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+// Decoded pictures by file path. A picture is decoded once and shared by every
+// sprite cut from it; ReleaseUnused drops the pictures nobody else holds.
+class TextureCache {
+public:
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The picture at path (decoded on first use); nullptr and an error in the log when unreadable.
+    std::shared_ptr<Texture> Get(const std::string& path, const std::string& name);
+    bool Contains(const std::string& path) const { return textures_.count(path) != 0; }
+    // Drops every picture that only this cache holds; returns how many.
+    size_t ReleaseUnused();
+    size_t Size() const { return textures_.size(); }
+
+private:
+    std::map<std::string, std::shared_ptr<Texture>> textures_;
+};
+}  // namespace engine
