@@ -258,11 +258,11 @@ def item_rows():
     return [
         {"Id": 1, "Type": "Item", "Name": "じょうろ", "ImageName": "item1", "Description": "はたけの水やりに使うよ",
          "SellPrice": 100, "Program": "", "Performance": 1.0, "IconName": "item1"},
-        {"Id": 2, "Type": "Item", "Name": "ひりょう", "ImageName": "item2", "Description": "作物がすくすく育つよ",
-         "SellPrice": 300, "Program": "", "Performance": 1.5, "IconName": "item2"},
-        {"Id": 3, "Type": "Item", "Name": "きらきらリボン", "ImageName": "item3",
+        {"Id": 2, "Type": "Item", "Name": "ひりょう", "ImageName": "item1", "Description": "作物がすくすく育つよ",
+         "SellPrice": 300, "Program": "", "Performance": 1.5, "IconName": "item1"},
+        {"Id": 3, "Type": "Item", "Name": "きらきらリボン", "ImageName": "item1",
          "Description": "おしゃれのおまもり", "SellPrice": 500, "Program": "", "Performance": 2.0,
-         "IconName": "item3"},
+         "IconName": "item1"},
     ]
 
 

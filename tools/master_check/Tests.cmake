@@ -30,3 +30,9 @@ foreach(c ${cases})
       -DTABLE=${table} -DROW=${row} -DFIND=${find} -DREPLACE=${replace} -DEXPECT=${expect}
       -P ${MASTER_CHECK_DIR}/BreakRow.cmake)
 endforeach()
+
+# Every sprite and picture the master data names is in the baked art.
+if(TARGET tavlo_art)
+  add_test(NAME master_check_art COMMAND master_check --art ${TAVLO_ASSET_OUT}/art ${TAVLO_MASTER_SOURCE})
+  set_tests_properties(master_check_art PROPERTIES PASS_REGULAR_EXPRESSION "^OK")
+endif()
