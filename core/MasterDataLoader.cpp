@@ -19,16 +19,16 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Vocabulary of the tables
 
-const std::vector<std::string> kCostumeLists = {
-    "Tops3",      "Tops2",         "Tops1",          "Bottoms2",     "Bottoms1",     "OnePiece3",
-    "OnePiece2",  "OnePiece1",     "Special",        "SocksShoes",   "AccessoryLeft", "AccessoryRight",
-    "AccessoryTop", "BraceletLeft", "BraceletRight", "BraceletDouble"};
+const std::vector<std::string> kCostumeLists = {"Tops3",        "Tops2",        "Tops1",         "Bottoms2",
+                                                "Bottoms1",     "OnePiece3",    "OnePiece2",     "OnePiece1",
+                                                "Special",      "SocksShoes",   "AccessoryLeft", "AccessoryRight",
+                                                "AccessoryTop", "BraceletLeft", "BraceletRight", "BraceletDouble"};
 
-const std::vector<std::string> kCostumeTypes = {"Tops",    "Bottoms", "SocksShoes", "Accessory",
+const std::vector<std::string> kCostumeTypes = {"Tops",     "Bottoms", "SocksShoes", "Accessory",
                                                 "Bracelet", "Special", "Onepiece"};
 
-const std::vector<std::string> kPieceNames = {"Main", "Left1", "Left2", "Right1", "Right2", "Left",
-                                              "Right", "Top",  "Body",  "Back",   "B_Left", "B_Right"};
+const std::vector<std::string> kPieceNames = {"Main",  "Left1", "Left2", "Right1", "Right2", "Left",
+                                              "Right", "Top",   "Body",  "Back",   "B_Left", "B_Right"};
 
 const std::vector<std::string> kRarities = {"N", "R", "SR", "PN", "PR", "PSR"};
 
@@ -39,9 +39,9 @@ const std::vector<std::string> kBodyParts = {"Body",      "Head",     "EarLeft",
 
 // Markers in the order the game tests them.
 const std::vector<std::pair<std::string, std::string>> kMarkers = {
-    {"T1", "Tops1"},          {"T2", "Tops2"},           {"T3", "Tops3"},        {"BTM1", "Bottoms1"},
-    {"BTM2", "Bottoms2"},     {"SS", "SocksShoes"},      {"SP", "Special"},      {"ONE3", "OnePiece3"},
-    {"ONE2", "OnePiece2"},    {"ONE1", "OnePiece1"},     {"ACT", "AccessoryTop"}, {"ACB", "AccessoryTop"},
+    {"T1", "Tops1"},          {"T2", "Tops2"},       {"T3", "Tops3"},         {"BTM1", "Bottoms1"},
+    {"BTM2", "Bottoms2"},     {"SS", "SocksShoes"},  {"SP", "Special"},       {"ONE3", "OnePiece3"},
+    {"ONE2", "OnePiece2"},    {"ONE1", "OnePiece1"}, {"ACT", "AccessoryTop"}, {"ACB", "AccessoryTop"},
     {"BRB", "BraceletDouble"}};
 
 // Items that count as owned before anything is stored, and their lists.
@@ -76,7 +76,9 @@ ListRule RuleFor(const std::string& list) {
     return {"Bracelet", {"Left", "Right"}, {"Left", "Right"}};  // BraceletDouble
 }
 
-bool Contains(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool Contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 std::string Join(const std::vector<std::string>& v) {
     std::string out;
@@ -97,7 +99,8 @@ std::string Found(const json& v) {
 }
 
 bool Blank(const std::string& s) {
-    return std::all_of(s.begin(), s.end(), [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+    return std::all_of(s.begin(), s.end(),
+                       [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,7 +255,9 @@ Rows<Row> ReadTable(Report& report, const json& asset, const std::string& table,
 // Field lists, in declaration order.
 
 std::vector<FieldDef<RankExpEntity>> RankFields() {
-    return {{"Id", &Entity::Id}, {"Rank", &RankExpEntity::Rank}, {"Exp", &RankExpEntity::Exp},
+    return {{"Id", &Entity::Id},
+            {"Rank", &RankExpEntity::Rank},
+            {"Exp", &RankExpEntity::Exp},
             {"EVLimit", &RankExpEntity::EVLimit}};
 }
 
@@ -315,12 +320,8 @@ std::vector<FieldDef<CostumeEntity>> CostumeFields() {
 }
 
 std::vector<FieldDef<FarmEntity>> FarmFields() {
-    return {{"Id", &Entity::Id},
-            {"Type", &FarmEntity::Type},
-            {"TargetCount", &FarmEntity::TargetCount},
-            {"Exp", &FarmEntity::Exp},
-            {"Cloth", &FarmEntity::Cloth},
-            {"Timer", &FarmEntity::Timer}};
+    return {{"Id", &Entity::Id},       {"Type", &FarmEntity::Type},   {"TargetCount", &FarmEntity::TargetCount},
+            {"Exp", &FarmEntity::Exp}, {"Cloth", &FarmEntity::Cloth}, {"Timer", &FarmEntity::Timer}};
 }
 
 std::vector<FieldDef<TranslateEntity>> TranslateFields() {
@@ -341,7 +342,8 @@ void CheckRanks(Report& report, const Rows<RankExpEntity>& t) {
         }
         const RankExpEntity& r = t.rows[p];
         if (r.Rank != static_cast<int>(p) + 1)
-            report.Field(table, p, "Rank", fmt::format("expected {} (the row's position + 1), found {}", p + 1, r.Rank));
+            report.Field(table, p, "Rank",
+                         fmt::format("expected {} (the row's position + 1), found {}", p + 1, r.Rank));
         if (prev && r.Exp <= prev->Exp)
             report.Field(table, p, "Exp",
                          fmt::format("must be above the previous row's {}, found {}", prev->Exp, r.Exp));
@@ -430,9 +432,11 @@ void CheckBodies(Report& report, const Rows<Charabodyentitiy>& t) {
         const std::string base = "chara_" + r.Type;
         const std::string name = r.Type + "_" + r.PartsName;
         if (r.SpriteBase != base)
-            report.Field(table, p, "SpriteBase", fmt::format("expected {}, found {}", Quote(base), Quote(r.SpriteBase)));
+            report.Field(table, p, "SpriteBase",
+                         fmt::format("expected {}, found {}", Quote(base), Quote(r.SpriteBase)));
         if (r.SpriteName != name)
-            report.Field(table, p, "SpriteName", fmt::format("expected {}, found {}", Quote(name), Quote(r.SpriteName)));
+            report.Field(table, p, "SpriteName",
+                         fmt::format("expected {}, found {}", Quote(name), Quote(r.SpriteName)));
     }
     for (const std::string& body : kBodyTypes) {
         std::vector<std::string> missing;
@@ -449,14 +453,15 @@ void CheckCostumeList(Report& report, const std::string& list, const Rows<Costum
                       std::map<std::string, std::string>& listOfUuid, ItemIndex& index) {
     if (!t.present) return;
     const ListRule rule = RuleFor(list);
-    const bool hasMarker = std::any_of(kMarkers.begin(), kMarkers.end(), [&](const auto& m) { return m.second == list; });
+    const bool hasMarker =
+        std::any_of(kMarkers.begin(), kMarkers.end(), [&](const auto& m) { return m.second == list; });
     std::vector<std::string> markers;
     for (const auto& m : kMarkers)
         if (m.second == list) markers.push_back(Quote(m.first));
 
-    std::map<std::string, size_t> firstRow;                   // UUID -> its first row
-    std::map<std::string, std::set<std::string>> piecesOf;   // UUID -> piece names
-    std::map<int, std::string> uuidOfId;                     // item Id -> UUID
+    std::map<std::string, size_t> firstRow;                 // UUID -> its first row
+    std::map<std::string, std::set<std::string>> piecesOf;  // UUID -> piece names
+    std::map<int, std::string> uuidOfId;                    // item Id -> UUID
     std::vector<std::string> order;
 
     for (size_t p = 0; p < t.rows.size(); ++p) {
@@ -473,9 +478,9 @@ void CheckCostumeList(Report& report, const std::string& list, const Rows<Costum
             // One item, one list.
             auto [other, unseen] = listOfUuid.emplace(r.UUID, list);
             if (!unseen && other->second != list)
-                report.Field(list, p, "UUID",
-                             fmt::format("{} is also an item of {}; an item lives in one list", Quote(r.UUID),
-                                         other->second));
+                report.Field(
+                    list, p, "UUID",
+                    fmt::format("{} is also an item of {}; an item lives in one list", Quote(r.UUID), other->second));
             // The marker must lead the game to this list.
             if (hasMarker) {
                 const std::string found = MasterDataLoader::ListOfUUID(r.UUID);
@@ -509,9 +514,9 @@ void CheckCostumeList(Report& report, const std::string& list, const Rows<Costum
         }
 
         if (!Contains(kCostumeTypes, r.CostumeType))
-            report.Field(list, p, "CostumeType",
-                         fmt::format("expected a CostumeType name ({}), found {}", Join(kCostumeTypes),
-                                     Quote(r.CostumeType)));
+            report.Field(
+                list, p, "CostumeType",
+                fmt::format("expected a CostumeType name ({}), found {}", Join(kCostumeTypes), Quote(r.CostumeType)));
         else if (r.CostumeType != rule.slot)
             report.Field(list, p, "CostumeType",
                          fmt::format("items of {} are worn as {}, found {}", list, rule.slot, Quote(r.CostumeType)));
@@ -520,9 +525,9 @@ void CheckCostumeList(Report& report, const std::string& list, const Rows<Costum
             report.Field(list, p, "PartsName",
                          fmt::format("expected a piece name ({}), found {}", Join(kPieceNames), Quote(r.PartsName)));
         } else if (!Contains(rule.allowed, r.PartsName)) {
-            report.Field(list, p, "PartsName",
-                         fmt::format("{} is not a piece of {} items ({})", Quote(r.PartsName), list,
-                                     Join(rule.allowed)));
+            report.Field(
+                list, p, "PartsName",
+                fmt::format("{} is not a piece of {} items ({})", Quote(r.PartsName), list, Join(rule.allowed)));
         } else if (!piecesOf[r.UUID].insert(r.PartsName).second) {
             report.Field(list, p, "PartsName",
                          fmt::format("item {} already has a {} piece", Quote(r.UUID), Quote(r.PartsName)));

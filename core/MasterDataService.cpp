@@ -26,8 +26,7 @@ void MasterDataService::LoadMasterDataAsyncIfNeeded(std::function<void()> onComp
 void MasterDataService::OnAssetLoaded(const std::string& text, const std::function<void()>& onComplete) {
     MasterLoadResult result = MasterDataLoader::Load(text);
     if (!result.Ok()) {
-        Log::Error("[LoadMasterData] Error: the master data has " + std::to_string(result.Errors.size()) +
-                   " error(s)");
+        Log::Error("[LoadMasterData] Error: the master data has " + std::to_string(result.Errors.size()) + " error(s)");
         for (const std::string& error : result.Errors) Log::Error("[LoadMasterData] " + error);
         lastLoadErrors_ = std::move(result.Errors);
         return;

@@ -48,8 +48,8 @@ TEST(MasterDataLoaderTest, ShippedDataPassesEveryCheck) {
     EXPECT_EQ(m.BodyList.size(), 50u);
     // Every costume list has at least three items.
     const std::vector<const std::vector<CostumeEntity>*> lists = {
-        &m.Tops3,      &m.Tops2,         &m.Tops1,          &m.Bottoms2,     &m.Bottoms1,      &m.OnePiece3,
-        &m.OnePiece2,  &m.OnePiece1,     &m.Special,        &m.SocksShoes,   &m.AccessoryLeft, &m.AccessoryRight,
+        &m.Tops3,        &m.Tops2,        &m.Tops1,         &m.Bottoms2,      &m.Bottoms1,      &m.OnePiece3,
+        &m.OnePiece2,    &m.OnePiece1,    &m.Special,       &m.SocksShoes,    &m.AccessoryLeft, &m.AccessoryRight,
         &m.AccessoryTop, &m.BraceletLeft, &m.BraceletRight, &m.BraceletDouble};
     for (size_t i = 0; i < lists.size(); ++i) {
         std::set<std::string> uuids;
@@ -130,11 +130,13 @@ const std::vector<FaultCase> kFaults = {
      "table Tops1, row 1, field PosY: expected a number within float range*"},
     {"TextGivenAsNumber", [](json& a) { a["TranslationList"][5]["English"] = 5; },
      "table TranslationList, row 5, field English: expected a text, found 5"},
-    {"MissingField", [](json& a) { a["RankExpList"][2].erase("Exp"); },
-     "table RankExpList, row 2, field Exp: missing"},
+    {"MissingField", [](json& a) { a["RankExpList"][2].erase("Exp"); }, "table RankExpList, row 2, field Exp: missing"},
     {"UnknownField", [](json& a) { a["GachaDetailList"][0]["Lott"] = 3; },
      "table GachaDetailList, row 0, field Lott: not a field of this table"},
-    {"RowNotAnObject", [](json& a) { a["FarmList"][4] = json::array({1, 2}); },
+    {"RowNotAnObject",
+     [](json& a) {
+         a["FarmList"][4] = json::array({1, 2});
+     },
      "table FarmList, row 4: expected an object of fields, found [1,2]"},
     {"TableNotAnArray", [](json& a) { a["ItemList"] = json::object(); },
      "table ItemList: expected an array of rows, found {}"},
@@ -143,10 +145,10 @@ const std::vector<FaultCase> kFaults = {
     // Positional rules.
     {"RankOutOfPlace", [](json& a) { a["RankExpList"][4]["Rank"] = 6; },
      "table RankExpList, row 4, field Rank: expected 5 (the row's position + 1), found 6"},
-    {"RankExpNotIncreasing",
-     [](json& a) { a["RankExpList"][5]["Exp"] = a["RankExpList"][4]["Exp"]; },
+    {"RankExpNotIncreasing", [](json& a) { a["RankExpList"][5]["Exp"] = a["RankExpList"][4]["Exp"]; },
      "table RankExpList, row 5, field Exp: must be above the previous row's*"},
-    {"TooFewRanks", [](json& a) {
+    {"TooFewRanks",
+     [](json& a) {
          json& rows = a["RankExpList"];
          rows.erase(rows.begin() + 20, rows.end());
      },
@@ -167,7 +169,8 @@ const std::vector<FaultCase> kFaults = {
      "table TranslationList, row 38, field English: is empty"},
     {"BlankJapanese", [](json& a) { a["TranslationList"][99]["Japanese"] = "  "; },
      "table TranslationList, row 99, field Japanese: is empty"},
-    {"UsedIdsMissing", [](json& a) {
+    {"UsedIdsMissing",
+     [](json& a) {
          json& rows = a["TranslationList"];
          rows.erase(rows.begin() + 100, rows.end());
      },
@@ -338,13 +341,24 @@ TEST(MasterDataLoaderTest, TablesJoinIntoTheAsset) {
 
 TEST(MasterDataLoaderTest, UUIDMarkersLeadToTheirList) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"T1_00001", "Tops1"},          {"T2_00004", "Tops2"},          {"T3_00001", "Tops3"},
-        {"BTM1_00002", "Bottoms1"},     {"BTM2_00001", "Bottoms2"},     {"SS_00016", "SocksShoes"},
-        {"SP_00001", "Special"},        {"ONE3_00001", "OnePiece3"},    {"ONE2_00001", "OnePiece2"},
-        {"ONE1_00001", "OnePiece1"},    {"ACT_00001", "AccessoryTop"},  {"ACB_L00001", "AccessoryTop"},
-        {"BRB_D00001", "BraceletDouble"}, {"", "Tops1"},                {"XYZ", "Tops1"},
+        {"T1_00001", "Tops1"},
+        {"T2_00004", "Tops2"},
+        {"T3_00001", "Tops3"},
+        {"BTM1_00002", "Bottoms1"},
+        {"BTM2_00001", "Bottoms2"},
+        {"SS_00016", "SocksShoes"},
+        {"SP_00001", "Special"},
+        {"ONE3_00001", "OnePiece3"},
+        {"ONE2_00001", "OnePiece2"},
+        {"ONE1_00001", "OnePiece1"},
+        {"ACT_00001", "AccessoryTop"},
+        {"ACB_L00001", "AccessoryTop"},
+        {"BRB_D00001", "BraceletDouble"},
+        {"", "Tops1"},
+        {"XYZ", "Tops1"},
         // The first marker in test order wins, wherever it stands in the UUID.
-        {"SS_T2", "Tops2"},             {"ONE1_SP", "Special"},
+        {"SS_T2", "Tops2"},
+        {"ONE1_SP", "Special"},
     };
     for (const auto& [uuid, list] : cases) EXPECT_EQ(MasterDataLoader::ListOfUUID(uuid), list) << uuid;
 }

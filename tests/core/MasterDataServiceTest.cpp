@@ -45,9 +45,9 @@ TEST_F(MasterDataServiceTest, RankQueriesWalkTheTableInOrder) {
     };
     // now: the threshold reached within the last half step; 160 matches no row and falls to the last.
     const std::vector<Case> cases = {
-        {0, 1, 100, 600, 5},     {99, 1, 100, 600, 5},   {100, 1, 300, 100, 5}, {101, 2, 300, 100, 6},
-        {140, 2, 300, 100, 6},   {160, 2, 300, 600, 6},  {300, 2, 600, 300, 6}, {400, 3, 600, 300, 7},
-        {600, 3, 600, 600, 7},   {700, 3, 600, 600, 7},  {1000, 3, 600, 600, 7},
+        {0, 1, 100, 600, 5},   {99, 1, 100, 600, 5},  {100, 1, 300, 100, 5},  {101, 2, 300, 100, 6},
+        {140, 2, 300, 100, 6}, {160, 2, 300, 600, 6}, {300, 2, 600, 300, 6},  {400, 3, 600, 300, 7},
+        {600, 3, 600, 600, 7}, {700, 3, 600, 600, 7}, {1000, 3, 600, 600, 7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(service.GetRankByExp(c.exp), c.rank) << "exp " << c.exp;
@@ -120,7 +120,8 @@ TEST_F(MasterDataServiceTest, BrokenDataIsKeptOutAndItsErrorsStayReadable) {
     EXPECT_FALSE(service.IsInitedMasterData());
     EXPECT_EQ(calls, 0);
     ASSERT_EQ(service.LastLoadErrors().size(), 2u);
-    EXPECT_EQ(service.LastLoadErrors()[0], "table GachaDetailList, row 3, field Lot: expected an integer, found \"abc\"");
+    EXPECT_EQ(service.LastLoadErrors()[0],
+              "table GachaDetailList, row 3, field Lot: expected an integer, found \"abc\"");
     EXPECT_TRUE(platform.log.Contains("table GachaDetailList, row 3, field Lot"));
     EXPECT_TRUE(platform.log.Contains("table FarmList, row 0, field Timer"));
 

@@ -58,7 +58,8 @@ protected:
     // Rows of one gacha with the given weights, named "P0", "P1", ...
     void Weights(const std::vector<int>& lots, int gachaId = 1) {
         for (size_t i = 0; i < lots.size(); ++i)
-            master->GachaDetailList.push_back(Prize(gachaId, "P" + std::to_string(i), lots[i], static_cast<int>(i) + 1));
+            master->GachaDetailList.push_back(
+                Prize(gachaId, "P" + std::to_string(i), lots[i], static_cast<int>(i) + 1));
     }
 
     TestPlatform platform{20260401};
@@ -81,9 +82,9 @@ TEST_F(GachaServiceTest, DrawsWithTheRowWeights) {
     const std::vector<Case> cases = {
         {{1, 2, 7}, {0.1, 0.2, 0.7}},
         {{1, 3}, {0.25, 0.75}},
-        {{1, 1, 1}, {1.0 / 3, 1.0 / 3, 1.0 / 3}},          // boundary rows: a first-at-or-above search skews this
-        {{3, 0, -5, 1}, {0.75, 0.0, 0.0, 0.25}},          // rows without a positive Lot never win
-        {{1, 1000}, {1.0 / 1001, 1000.0 / 1001}},         // weight 1 next to 1000: Lot+1 would double it
+        {{1, 1, 1}, {1.0 / 3, 1.0 / 3, 1.0 / 3}},  // boundary rows: a first-at-or-above search skews this
+        {{3, 0, -5, 1}, {0.75, 0.0, 0.0, 0.25}},   // rows without a positive Lot never win
+        {{1, 1000}, {1.0 / 1001, 1000.0 / 1001}},  // weight 1 next to 1000: Lot+1 would double it
     };
     constexpr int kDraws = 100000;
     for (const Case& c : cases) {
@@ -232,12 +233,9 @@ TEST_F(GachaServiceTest, PaysFromTheBalanceOfTheGachasCurrency) {
     };
     const std::vector<Case> cases = {
         {100000, 9, &diamond, GachaAmountType::Single, false},  // free diamonds only, cloth does not count
-        {0, 10, &diamond, GachaAmountType::Single, true},
-        {0, 99, &diamond, GachaAmountType::Eleven, false},
-        {0, 100, &diamond, GachaAmountType::Eleven, true},
-        {999, 100000, &cloth, GachaAmountType::Single, false},
-        {1000, 0, &cloth, GachaAmountType::Single, true},
-        {9999, 0, &cloth, GachaAmountType::Multi, false},
+        {0, 10, &diamond, GachaAmountType::Single, true},      {0, 99, &diamond, GachaAmountType::Eleven, false},
+        {0, 100, &diamond, GachaAmountType::Eleven, true},     {999, 100000, &cloth, GachaAmountType::Single, false},
+        {1000, 0, &cloth, GachaAmountType::Single, true},      {9999, 0, &cloth, GachaAmountType::Multi, false},
     };
     for (const Case& c : cases) {
         main.Coin = c.coin;

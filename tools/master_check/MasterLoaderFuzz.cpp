@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     MasterLoadResult r = MasterDataLoader::Load(text);
-    if (r.Master == nullptr && r.Errors.empty()) std::abort();  // a failure must say why
+    if (r.Master == nullptr && r.Errors.empty()) std::abort();   // a failure must say why
     if (r.Master != nullptr && !r.Errors.empty()) std::abort();  // tables only from clean data
     return 0;
 }

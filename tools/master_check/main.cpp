@@ -44,10 +44,9 @@ bool ReadTables(const fs::path& dir, std::map<std::string, std::string>& tables,
 }
 
 // Pictures the game loads by a fixed address.
-const std::vector<std::string> kFixedPictures = {"cloth",    "heart",   "diamond", "mugi",   "tomato",
-                                                 "cone",     "N_Back",  "R_Back",  "SR_Back", "PN_Back",
-                                                 "PR_Back",  "PSR_Back", "stamina", "cardcoin", "diamond_high",
-                                                 "item1"};
+const std::vector<std::string> kFixedPictures = {
+    "cloth",   "heart",   "diamond", "mugi",     "tomato",  "cone",     "N_Back",       "R_Back",
+    "SR_Back", "PN_Back", "PR_Back", "PSR_Back", "stamina", "cardcoin", "diamond_high", "item1"};
 
 // Sprite names of each baked sheet (<art>/<sheet>.json, "sprites" keyed by name), read once.
 class ArtIndex {
@@ -97,11 +96,21 @@ void CheckArt(const GameMaster& m, const fs::path& dir, std::vector<std::string>
     }
     ArtIndex art(dir);
     const std::vector<std::pair<std::string, const std::vector<CostumeEntity>*>> lists = {
-        {"Tops3", &m.Tops3},         {"Tops2", &m.Tops2},           {"Tops1", &m.Tops1},
-        {"Bottoms2", &m.Bottoms2},   {"Bottoms1", &m.Bottoms1},     {"OnePiece3", &m.OnePiece3},
-        {"OnePiece2", &m.OnePiece2}, {"OnePiece1", &m.OnePiece1},   {"Special", &m.Special},
-        {"SocksShoes", &m.SocksShoes}, {"AccessoryLeft", &m.AccessoryLeft}, {"AccessoryRight", &m.AccessoryRight},
-        {"AccessoryTop", &m.AccessoryTop}, {"BraceletLeft", &m.BraceletLeft}, {"BraceletRight", &m.BraceletRight},
+        {"Tops3", &m.Tops3},
+        {"Tops2", &m.Tops2},
+        {"Tops1", &m.Tops1},
+        {"Bottoms2", &m.Bottoms2},
+        {"Bottoms1", &m.Bottoms1},
+        {"OnePiece3", &m.OnePiece3},
+        {"OnePiece2", &m.OnePiece2},
+        {"OnePiece1", &m.OnePiece1},
+        {"Special", &m.Special},
+        {"SocksShoes", &m.SocksShoes},
+        {"AccessoryLeft", &m.AccessoryLeft},
+        {"AccessoryRight", &m.AccessoryRight},
+        {"AccessoryTop", &m.AccessoryTop},
+        {"BraceletLeft", &m.BraceletLeft},
+        {"BraceletRight", &m.BraceletRight},
         {"BraceletDouble", &m.BraceletDouble}};
     for (const auto& [table, rows] : lists) {
         for (size_t i = 0; i < rows->size(); ++i) {
@@ -117,8 +126,8 @@ void CheckArt(const GameMaster& m, const fs::path& dir, std::vector<std::string>
     for (size_t i = 0; i < m.ItemList.size(); ++i) {
         const std::string& icon = m.ItemList[i].IconName;
         if (!art.Picture(icon))
-            errors.push_back("table ItemList, row " + std::to_string(i) + ", field IconName: the art has no picture \"" +
-                             icon + "\"");
+            errors.push_back("table ItemList, row " + std::to_string(i) +
+                             ", field IconName: the art has no picture \"" + icon + "\"");
     }
     for (const std::string& picture : kFixedPictures)
         if (!art.Picture(picture)) errors.push_back("art: the picture \"" + picture + "\" is missing");
