@@ -1,0 +1,333 @@
+// The baked pictures and sounds the game loads: every sheet has its image and
+// index and they agree, every costume piece and thumbnail of the catalogue is
+// there, character pieces sit in the shared frame, and the music loops cleanly.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const std::string kArtOut = std::string(TAVLO_ASSET_DIR) + "/art";
+const std::string kAudioOut = std::string(TAVLO_ASSET_DIR) + "/audio";
+const std::string kArtSrc = std::string(TAVLO_SOURCE_DIR) + "/assets/art";
+const std::string kAudioSrc = std::string(TAVLO_SOURCE_DIR) + "/assets/audio";
+
+json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(path + ": missing (is the build's tavlo_assets target built?)");
+    return json::parse(in);
+}
+
+std::vector<unsigned char> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+uint32_t Be32(const std::vector<unsigned char>& b, size_t at) {
+    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+}
+
+struct PngSize {
+    bool ok = false;
+    uint32_t w = 0, h = 0;
+};
+
+PngSize ReadPngSize(const std::string& path) {
+    auto b = ReadBytes(path);
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() < 33 || !std::equal(sig, sig + 8, b.begin()) || std::string(b.begin() + 12, b.begin() + 16) != "IHDR")
+        return {};
+    return {true, Be32(b, 16), Be32(b, 20)};
+}
+
+std::map<std::string, json> BakedSheets() {
+    std::map<std::string, json> sheets;
+    const json index = ReadJson(kArtOut + "/art_index.json");
+    for (auto it = index.begin(); it != index.end(); ++it)
+        sheets[it.key()] = ReadJson(kArtOut + "/" + it.value().get<std::string>());
+    return sheets;
+}
+
+struct Wav {
+    int channels = 0, rate = 0, bits = 0, format = 0;
+    std::vector<int16_t> samples;
+};
+
+Wav ReadWav(const std::string& path) {
+    auto b = ReadBytes(path);
+    Wav w;
+    auto le16 = [&](size_t at) { return int(b[at] | (b[at + 1] << 8)); };
+    auto le32 = [&](size_t at) { return uint32_t(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24)); };
+    if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
+        std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
+        return w;
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        std::string id(b.begin() + at, b.begin() + at + 4);
+        uint32_t len = le32(at + 4);
+        if (id == "fmt ") {
+            w.format = le16(at + 8);
+            w.channels = le16(at + 10);
+            w.rate = int(le32(at + 12));
+            w.bits = le16(at + 22);
+        } else if (id == "data") {
+            size_t n = std::min<size_t>(len, b.size() - at - 8) / 2;
+            w.samples.resize(n);
+            for (size_t i = 0; i < n; ++i) w.samples[i] = int16_t(le16(at + 8 + 2 * i));
+        }
+        at += 8 + len + (len & 1);
+    }
+    return w;
+}
+
+}  // namespace
+
+TEST(BakedArt, EverySheetHasItsImageAndAnIndexThatFitsIt) {
+    auto sheets = BakedSheets();
+    ASSERT_FALSE(sheets.empty());
+    for (const auto& [name, index] : sheets) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(index.at("image").get<std::string>(), name + ".png");
+        EXPECT_EQ(index.at("pixelsPerUnit").get<int>(), 100);
+        PngSize png = ReadPngSize(kArtOut + "/" + name + ".png");
+        ASSERT_TRUE(png.ok) << "no PNG for " << name;
+        EXPECT_EQ(png.w, index.at("width").get<uint32_t>());
+        EXPECT_EQ(png.h, index.at("height").get<uint32_t>());
+
+        std::vector<std::array<int, 4>> rects;
+        ASSERT_FALSE(index.at("sprites").empty());
+        const json& all = index.at("sprites");
+        for (auto el = all.begin(); el != all.end(); ++el) {
+            const std::string& sprite = el.key();
+            const json& r = el.value();
+            int x = r.at("x"), y = r.at("y"), w = r.at("w"), h = r.at("h");
+            EXPECT_GT(w, 0) << sprite;
+            EXPECT_GT(h, 0) << sprite;
+            EXPECT_GE(x, 0) << sprite;
+            EXPECT_GE(y, 0) << sprite;
+            EXPECT_LE(x + w, int(png.w)) << sprite;
+            EXPECT_LE(y + h, int(png.h)) << sprite;
+            EXPECT_TRUE(std::isfinite(r.at("pivotX").get<double>())) << sprite;
+            EXPECT_TRUE(std::isfinite(r.at("pivotY").get<double>())) << sprite;
+            for (const auto& o : rects) {
+                bool apart = x + w <= o[0] || o[0] + o[2] <= x || y + h <= o[1] || o[1] + o[3] <= y;
+                EXPECT_TRUE(apart) << sprite << " overlaps another sprite";
+            }
+            rects.push_back({x, y, w, h});
+        }
+    }
+}
+
+TEST(BakedArt, EverySourceIsBaked) {
+    auto sheets = BakedSheets();
+    for (const auto& dir : fs::directory_iterator(kArtSrc + "/sheets")) {
+        if (!dir.is_directory()) continue;
+        const std::string name = dir.path().filename().string();
+        ASSERT_TRUE(sheets.count(name)) << "sheet " << name << " is not baked";
+        std::set<std::string> want;
+        for (const auto& f : fs::directory_iterator(dir.path()))
+            if (f.path().extension() == ".svg") want.insert(f.path().stem().string());
+        std::set<std::string> have;
+        const json& all = sheets[name].at("sprites");
+        for (auto el = all.begin(); el != all.end(); ++el) have.insert(el.key());
+        EXPECT_EQ(want, have) << "sheet " << name;
+        if (name.rfind("costume_", 0) == 0) {
+            EXPECT_TRUE(sheets.count("thumb_" + name.substr(8))) << "no thumbnails for " << name;
+        }
+    }
+    for (const auto& f : fs::directory_iterator(kArtSrc + "/single")) {
+        const std::string name = f.path().stem().string();
+        ASSERT_TRUE(sheets.count(name)) << "picture " << name << " is not baked";
+        // A picture loaded as a texture is the whole image: one sprite covering it.
+        const auto& idx = sheets[name];
+        ASSERT_EQ(idx.at("sprites").size(), 1u) << name;
+        const auto& r = idx.at("sprites").at(name);
+        EXPECT_EQ(r.at("x").get<int>(), 0) << name;
+        EXPECT_EQ(r.at("y").get<int>(), 0) << name;
+        EXPECT_EQ(r.at("w").get<int>(), idx.at("width").get<int>()) << name;
+        EXPECT_EQ(r.at("h").get<int>(), idx.at("height").get<int>()) << name;
+    }
+}
+
+TEST(BakedArt, PicturesTheScreensNameExist) {
+    auto sheets = BakedSheets();
+    for (const char* name : {"cloth", "heart", "diamond", "diamond_high", "cardcoin", "stamina", "item1", "mugi",
+                             "tomato", "cone", "N_Back", "R_Back", "SR_Back", "PN_Back", "PR_Back", "PSR_Back"})
+        EXPECT_TRUE(sheets.count(name)) << name;
+    const std::map<std::string, std::vector<std::string>> inSheets = {
+        {"farm", {"plot_empty", "plot_soil", "mugi_0", "mugi_1", "mugi_2", "tomato_0", "tomato_1", "tomato_2", "cone_0",
+                  "cone_1", "cone_2"}},
+        {"effects", {"fx_seed", "fx_sparkle", "reveal_spin"}},
+        {"ui", {"tutorial_spot", "tutorial_arrow", "swipe_hint", "header_bar", "gauge_bg", "gauge_fill_exp",
+                "popup_frame", "btn_pink"}},
+        {"icons", {"icon_option", "icon_back", "icon_gacha", "icon_farm", "icon_dressup", "icon_collection",
+                   "icon_bokinbako"}},
+    };
+    for (const auto& [sheet, sprites] : inSheets) {
+        ASSERT_TRUE(sheets.count(sheet)) << sheet;
+        for (const auto& s : sprites) EXPECT_TRUE(sheets[sheet].at("sprites").contains(s)) << sheet << "/" << s;
+    }
+}
+
+TEST(BakedArt, EveryCatalogueItemHasItsPiecesAndThumbnail) {
+    auto sheets = BakedSheets();
+    const json items = ReadJson(kArtSrc + "/items.json");
+    // The pieces each kind of list may carry, and the marker its UUIDs start with.
+    const std::map<std::string, std::pair<std::string, std::set<std::string>>> kinds = {
+        {"Tops3", {"T3_", {"Main", "Left1", "Right1", "Left2", "Right2"}}},
+        {"Tops2", {"T2_", {"Main", "Left1", "Right1", "Left2", "Right2"}}},
+        {"Tops1", {"T1_", {"Main", "Left1", "Right1", "Left2", "Right2"}}},
+        {"Bottoms2", {"BTM2_", {"Main", "Left1", "Right1"}}},
+        {"Bottoms1", {"BTM1_", {"Main", "Left1", "Right1"}}},
+        {"OnePiece3", {"ONE3_", {"Main", "Left1", "Right1"}}},
+        {"OnePiece2", {"ONE2_", {"Main", "Left1", "Right1"}}},
+        {"OnePiece1", {"ONE1_", {"Main", "Left1", "Right1"}}},
+        {"Special", {"SP_", {"Main", "Left1", "Right1", "Back", "B_Left", "B_Right"}}},
+        {"SocksShoes", {"SS_", {"Left", "Right"}}},
+        {"AccessoryTop", {"ACT_", {"Top"}}},
+        {"AccessoryLeft", {"ACB_L", {"Body"}}},
+        {"AccessoryRight", {"ACB_R", {"Body"}}},
+        {"BraceletLeft", {"BRB_L", {"Left"}}},
+        {"BraceletRight", {"BRB_R", {"Right"}}},
+        {"BraceletDouble", {"BRB_D", {"Left", "Right"}}},
+    };
+    std::map<std::string, int> perList;
+    std::set<std::string> uuids;
+    const std::set<std::string> rarities = {"N", "R", "SR", "PN", "PR", "PSR"};
+    for (const auto& it : items) {
+        const std::string list = it.at("list"), uuid = it.at("uuid");
+        SCOPED_TRACE(uuid);
+        ASSERT_TRUE(kinds.count(list)) << list;
+        EXPECT_TRUE(uuids.insert(uuid).second) << "duplicate UUID";
+        const auto& [marker, allowed] = kinds.at(list);
+        EXPECT_EQ(uuid.rfind(marker, 0), 0u) << "UUID does not start with " << marker;
+        EXPECT_TRUE(rarities.count(it.at("rare").get<std::string>()));
+        EXPECT_FALSE(it.at("name_ja").get<std::string>().empty());
+        EXPECT_FALSE(it.at("name_en").get<std::string>().empty());
+        ++perList[list];
+        const std::string sheet = "costume_" + list, thumbs = "thumb_" + list;
+        ASSERT_TRUE(sheets.count(sheet));
+        ASSERT_TRUE(sheets.count(thumbs));
+        for (const auto& part : it.at("parts")) {
+            EXPECT_TRUE(allowed.count(part.get<std::string>())) << "piece " << part;
+            EXPECT_TRUE(sheets[sheet].at("sprites").contains(uuid + "_" + part.get<std::string>())) << "piece " << part;
+        }
+        ASSERT_TRUE(sheets[thumbs].at("sprites").contains(uuid));
+        const auto& t = sheets[thumbs].at("sprites").at(uuid);
+        EXPECT_EQ(t.at("w"), t.at("h")) << "thumbnails are square";
+    }
+    for (const auto& [list, kind] : kinds) EXPECT_GE(perList[list], 3) << list;
+    for (const char* owned : {"T1_00001", "BTM1_00002", "ONE3_00001", "SS_00016"})
+        EXPECT_TRUE(uuids.count(owned)) << "default item " << owned;
+}
+
+// A piece placed at local (0,0) sits where it was drawn: its pivot is the frame
+// origin (hair and tail: their roots), so the rectangle that pivot implies lies
+// inside the character frame.
+TEST(BakedArt, CharacterPiecesPivotInTheSharedFrame) {
+    auto sheets = BakedSheets();
+    const json frame = ReadJson(kArtOut + "/chara_frame.json");
+    const double fw = frame.at("width"), fh = frame.at("height");
+    auto check = [&](const std::string& sheet, const std::string& sprite, double px, double py) {
+        const auto& r = sheets.at(sheet).at("sprites").at(sprite);
+        const double w = r.at("w"), h = r.at("h");
+        const double left = px - r.at("pivotX").get<double>() * w;
+        const double top = py - (1.0 - r.at("pivotY").get<double>()) * h;
+        EXPECT_GE(left, -1.0) << sprite;
+        EXPECT_GE(top, -1.0) << sprite;
+        EXPECT_LE(left + w, fw + 1.0) << sprite;
+        EXPECT_LE(top + h, fh + 1.0) << sprite;
+    };
+    const double ox = frame.at("originX"), oy = frame.at("originY");
+    const double hx = frame.at("hairRoot").at("x"), hy = frame.at("hairRoot").at("y");
+    const double tx = frame.at("tailRoot").at("x"), ty = frame.at("tailRoot").at("y");
+    for (const char* body : {"kitune", "inu", "kuma", "neko", "usagi"}) {
+        const std::string sheet = std::string("chara_") + body;
+        ASSERT_TRUE(sheets.count(sheet)) << sheet;
+        EXPECT_EQ(sheets[sheet].at("sprites").size(), 10u) << sheet;
+        for (const char* piece : {"Body", "Head", "EarLeft", "EarRight", "EyeOpen", "EyeHalf", "EyeClose"})
+            check(sheet, std::string(body) + "_" + piece, ox, oy);
+        check(sheet, std::string(body) + "_HairFront", hx, hy);
+        check(sheet, std::string(body) + "_HairBack", hx, hy);
+        check(sheet, std::string(body) + "_Tail", tx, ty);
+    }
+    for (const auto& [name, index] : sheets) {
+        if (name.rfind("costume_", 0) != 0) continue;
+        const json& all = index.at("sprites");
+        for (auto el = all.begin(); el != all.end(); ++el) check(name, el.key(), ox, oy);
+    }
+}
+
+TEST(BakedAudio, EveryScoreIsRenderedAsPlayableWav) {
+    std::set<std::string> bgm, se;
+    for (const auto& [dir, names] : {std::pair<std::string, std::set<std::string>*>{"bgm", &bgm}, {"se", &se}})
+        for (const auto& f : fs::directory_iterator(kAudioSrc + "/" + dir))
+            if (f.path().extension() == ".score") names->insert(f.path().stem().string());
+    for (const char* need : {"DeforutoBGM", "CutivationBGM", "CollectionBGM"}) EXPECT_TRUE(bgm.count(need)) << need;
+    for (const char* need : {"buttontap", "buttonclose"}) EXPECT_TRUE(se.count(need)) << need;
+
+    for (const auto& name : bgm) {
+        SCOPED_TRACE(name);
+        Wav w = ReadWav(kAudioOut + "/BGM/" + name + ".wav");
+        ASSERT_EQ(w.format, 1) << "not PCM (or missing)";
+        EXPECT_EQ(w.bits, 16);
+        EXPECT_EQ(w.channels, 2);
+        EXPECT_EQ(w.rate, 44100);
+        const double seconds = double(w.samples.size()) / w.channels / w.rate;
+        EXPECT_GE(seconds, 20.0);
+        EXPECT_LE(seconds, 40.0);
+    }
+    for (const auto& name : se) {
+        SCOPED_TRACE(name);
+        Wav w = ReadWav(kAudioOut + "/SE/" + name + ".wav");
+        ASSERT_EQ(w.format, 1) << "not PCM (or missing)";
+        EXPECT_EQ(w.bits, 16);
+        EXPECT_EQ(w.channels, 1);
+        ASSERT_FALSE(w.samples.empty());
+        EXPECT_LT(double(w.samples.size()) / w.rate, 5.0) << "an effect is short";
+        // starts from silence and fades out: no click at either end
+        EXPECT_LT(std::abs(w.samples.front()), 600);
+        EXPECT_LT(std::abs(w.samples.back()), 200);
+        int peak = 0;
+        for (auto s : w.samples) peak = std::max(peak, std::abs(int(s)));
+        EXPECT_GT(peak, 8000) << "audible";
+        EXPECT_LT(peak, 32767) << "never clips";
+    }
+}
+
+// Where the loop wraps, the curve runs on smoothly: the second differences
+// across the seam are no bigger than those of the music just around it, so
+// there is no click when it repeats (a tail cut off at the end, or a start
+// that lacks the ringing of the end, shows up as a kink there).
+TEST(BakedAudio, MusicLoopsWithoutAClick) {
+    for (const char* name : {"DeforutoBGM", "CutivationBGM", "CollectionBGM"}) {
+        SCOPED_TRACE(name);
+        Wav w = ReadWav(kAudioOut + "/BGM/" + std::string(name) + ".wav");
+        ASSERT_EQ(w.channels, 2);
+        const long frames = long(w.samples.size() / 2);
+        ASSERT_GT(frames, 1000);
+        constexpr long kSpan = 64;
+        for (int ch = 0; ch < 2; ++ch) {
+            auto at = [&](long i) { return int(w.samples[2 * (((i % frames) + frames) % frames) + ch]); };
+            int seam = 0, around = 0;
+            for (long i = -kSpan; i < kSpan; ++i) {
+                const int d2 = std::abs(at(i + 1) - 2 * at(i) + at(i - 1));
+                if (i == -1 || i == 0) seam = std::max(seam, d2);
+                else around = std::max(around, d2);
+            }
+            EXPECT_LE(seam, around + 8) << "channel " << ch;
+        }
+    }
+}
