@@ -33,3 +33,12 @@ void CostumeParts::LoadCount() {
 }
 
 void CostumeParts::SaveCount() const { Platform::Save().SetInt(UUID, Count); }
+
+void CostumeParts::Reserve(size_t rows) {
+    PartsNames.reserve(rows);
+    SpriteBase.reserve(rows);
+    SpriteName.reserve(rows);
+    ThumbBase.reserve(rows);
+    ThumbName.reserve(rows);
+    SetPoint.reserve(rows);
+}

@@ -41,4 +41,6 @@ public:
     void SaveCount() const;
 
     size_t RowCount() const { return PartsNames.size(); }
+    // Makes room for `rows` rows in each list.
+    void Reserve(size_t rows);
 };

@@ -11,6 +11,8 @@
 #include <utility>
 
 namespace {
+// Most items have one to four pieces; room for them is made at once.
+constexpr size_t kUsualPieces = 4;
 bool Passes(const CostumeParts& item, SearchType search) {
     switch (search) {
         case SearchType::Unlock:
@@ -57,15 +59,22 @@ std::vector<CostumeParts> MasterDataService::FetchCostumeParts(const std::vector
                                                                SearchType _search) {
     // One walk over the rows: the first row of a UUID opens its item, later rows
     // of the same UUID (adjacent or not) join it. The keys view the rows' own
-    // UUID texts, which outlive this call.
+    // UUID texts, which outlive this call. Rows of one item usually stand
+    // together, so a row of the same UUID as the row before skips the index.
     const TranslateType language = CostumeRules::CurrentLanguage();
     std::vector<CostumeParts> items;
     std::unordered_map<std::string_view, size_t> itemOf;
     itemOf.reserve(_costumeList.size());
+    const std::string* previousUuid = nullptr;
+    size_t current = 0;
     for (const CostumeEntity& row : _costumeList) {
-        auto [it, fresh] = itemOf.try_emplace(row.UUID, items.size());
-        if (fresh) items.emplace_back();
-        items[it->second].AddElements(row, language);
+        if (!previousUuid || row.UUID != *previousUuid) {
+            auto [it, fresh] = itemOf.try_emplace(row.UUID, items.size());
+            if (fresh) items.emplace_back().Reserve(kUsualPieces);
+            current = it->second;
+            previousUuid = &row.UUID;
+        }
+        items[current].AddElements(row, language);
     }
     for (CostumeParts& item : items) item.LoadCount();
     items.erase(std::remove_if(items.begin(), items.end(),
