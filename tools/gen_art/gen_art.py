@@ -45,6 +45,32 @@ def write_frame():
         fh.write("\n")
 
 
+def write_addresses(written):
+    """Rewrites the address list of assets/art/README.md from what was generated."""
+    singles = sorted(os.path.splitext(os.path.basename(r))[0] for r in written if r.startswith("single/"))
+    sheets = {}
+    for r in written:
+        if r.startswith("sheets/"):
+            _, sheet, fname = r.split("/")
+            sheets.setdefault(sheet, []).append(os.path.splitext(fname)[0])
+    lines = ["", "Single pictures (textures):", ""]
+    lines += [", ".join(f"`{n}`" for n in singles), "", "Sheets and their sprites:", ""]
+    for sheet in sorted(sheets):
+        names = sorted(sheets[sheet])
+        if sheet.startswith("costume_"):
+            lines.append(f"- `{sheet}` ({len(names)} pieces, see items.json) and `thumb_{sheet[8:]}` (one per item)")
+        else:
+            lines.append(f"- `{sheet}`: " + ", ".join(f"`{n}`" for n in names))
+    lines.append("")
+    readme = os.path.join(ART, "README.md")
+    text = open(readme, encoding="utf-8").read()
+    start = text.index("<!-- addresses")
+    start = text.index("\n", start) + 1
+    end = text.index("<!-- /addresses -->")
+    with open(readme, "w", encoding="utf-8") as fh:
+        fh.write(text[:start] + "\n".join(lines) + text[end:])
+
+
 def main():
     for sub in ("sheets", "single"):
         shutil.rmtree(os.path.join(ART, sub), ignore_errors=True)
@@ -65,6 +91,7 @@ def main():
     ui_scenes.generate(write)
     write_frame()
     write_items.main()
+    write_addresses(written)
     print(f"wrote {len(written)} SVG files under {os.path.relpath(ART, ROOT)}")
 
 
