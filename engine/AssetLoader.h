@@ -34,7 +34,8 @@ public:
     void LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded) override;
     bool Exists(const std::string& address) const override;
     void LoadTextureAsync(const std::string& address, std::function<void(std::shared_ptr<ITexture>)> onLoaded) override;
-    void LoadSpritesAsync(const std::string& address, std::function<void(const std::vector<Sprite>&)> onLoaded) override;
+    void LoadSpritesAsync(const std::string& address,
+                          std::function<void(const std::vector<Sprite>&)> onLoaded) override;
     void LoadResourceSpriteAsync(const std::string& path, std::function<void(const Sprite&)> onLoaded) override;
     void RegisterObjectFactory(const std::string& address, ObjectFactory factory) override;
     void InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated) override;

@@ -21,8 +21,7 @@ public:
     virtual bool Exists(const std::string& address) const = 0;
 
     // A picture by address (a baked PNG).
-    virtual void LoadTextureAsync(const std::string& address,
-                                  std::function<void(std::shared_ptr<ITexture>)> onLoaded) {
+    virtual void LoadTextureAsync(const std::string& address, std::function<void(std::shared_ptr<ITexture>)> onLoaded) {
         (void)onLoaded;
         Unsupported("texture", address);
     }

@@ -9,8 +9,8 @@
 
 struct AudioClip {
     std::string name;
-    int id = -1;          // -1: no clip
-    double length = 0;    // seconds (0 when unknown)
+    int id = -1;        // -1: no clip
+    double length = 0;  // seconds (0 when unknown)
     bool IsValid() const { return id >= 0; }
     bool operator==(const AudioClip& o) const { return id == o.id; }
 };

@@ -16,31 +16,31 @@ using FillOrigin = int;
 
 // Placement of one textured (or plain) quad.
 struct QuadDraw {
-    Rect dest;                   // the unrotated box in canvas pixels
-    Vector2 pivot{0.5f, 0.5f};   // rotation centre, fraction of dest, (0, 0) = bottom-left
-    float rotation = 0;          // degrees, positive turns counter-clockwise on screen
+    Rect dest;                     // the unrotated box in canvas pixels
+    Vector2 pivot{0.5f, 0.5f};     // rotation centre, fraction of dest, (0, 0) = bottom-left
+    float rotation = 0;            // degrees, positive turns counter-clockwise on screen
     Color color = Color::White();  // multiplies the picture, alpha included
     bool flipX = false;
     bool flipY = false;
     FillMethod fillMethod = FillMethod::None;
-    float fillAmount = 1;        // 0..1
+    float fillAmount = 1;  // 0..1
     FillOrigin fillOrigin = 0;
-    bool fillClockwise = true;   // Radial360 only
+    bool fillClockwise = true;  // Radial360 only
 };
 
 enum class TextAlign { Left, Center, Right };
 enum class TextVAlign { Top, Middle, Bottom };
 
 struct TextStyle {
-    float fontSize = 40;         // canvas pixels (glyphs are rasterised at this size)
+    float fontSize = 40;  // canvas pixels (glyphs are rasterised at this size)
     Color color = Color::Black();
     bool bold = false;
     TextAlign align = TextAlign::Left;
     TextVAlign vAlign = TextVAlign::Top;
-    bool wrap = true;            // break lines at the box width
-    bool richText = true;        // <color=...>...</color> tags
-    float lineSpacing = 1;       // multiple of the font's line height
-    bool bestFit = false;        // shrink (down to minFontSize) until the text fits its box
+    bool wrap = true;       // break lines at the box width
+    bool richText = true;   // <color=...>...</color> tags
+    float lineSpacing = 1;  // multiple of the font's line height
+    bool bestFit = false;   // shrink (down to minFontSize) until the text fits its box
     float minFontSize = 10;
 };
 

@@ -41,7 +41,9 @@ std::unique_ptr<AudioOutput> OpenOutput(bool silent, int channels) {
 
 float Volume01(float v) { return v >= 0 ? (v <= 1 ? v : 1.0f) : 0.0f; }  // NaN becomes 0
 
-uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t Le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 }  // namespace
 
 AudioSystem::AudioSystem(const Options& options)
@@ -60,7 +62,8 @@ double AudioSystem::WavLength(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     unsigned char h[12];
     if (!in.read(reinterpret_cast<char*>(h), 12)) return 0;
-    if (std::string(reinterpret_cast<char*>(h), 4) != "RIFF" || std::string(reinterpret_cast<char*>(h) + 8, 4) != "WAVE")
+    if (std::string(reinterpret_cast<char*>(h), 4) != "RIFF" ||
+        std::string(reinterpret_cast<char*>(h) + 8, 4) != "WAVE")
         return 0;
     uint32_t byteRate = 0;
     unsigned char c[8];
@@ -201,7 +204,9 @@ void AudioSystem::StopEffect(int channel) {
     channels_[channel].clip = -1;
 }
 
-bool AudioSystem::IsEffectPlaying(int channel) const { return ValidChannel(channel) && output_->EffectPlaying(channel); }
+bool AudioSystem::IsEffectPlaying(int channel) const {
+    return ValidChannel(channel) && output_->EffectPlaying(channel);
+}
 
 AudioClip AudioSystem::EffectClip(int channel) const {
     return ValidChannel(channel) ? ToClip(channels_[channel].clip) : AudioClip{};

@@ -27,8 +27,8 @@ public:
 private:
     bool musicPlaying_ = false;
     bool musicLoops_ = false;
-    double musicLeft_ = 0;    // until a one-shot ends
-    double musicFadeLeft_ = -1;  // until a fade-out ends (-1: none)
+    double musicLeft_ = 0;         // until a one-shot ends
+    double musicFadeLeft_ = -1;    // until a fade-out ends (-1: none)
     std::vector<double> effects_;  // seconds left per channel
 };
 }  // namespace engine

@@ -32,9 +32,7 @@ void SdlEventPump::WaitForNextFrame(const FramePacer& pacer) {
 }
 
 void SdlEventPump::Handle(const SDL_Event& e) {
-    auto toCanvas = [&](float x, float y) {
-        return renderer_ ? renderer_->WindowToCanvas({x, y}) : Vector2{x, y};
-    };
+    auto toCanvas = [&](float x, float y) { return renderer_ ? renderer_->WindowToCanvas({x, y}) : Vector2{x, y}; };
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;

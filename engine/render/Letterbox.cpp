@@ -4,7 +4,8 @@
 #include <cmath>
 
 namespace engine {
-Letterbox::Letterbox(Vector2 canvas, Vector2 output, Vector2 window) : canvas_(canvas), output_(output), window_(window) {
+Letterbox::Letterbox(Vector2 canvas, Vector2 output, Vector2 window)
+    : canvas_(canvas), output_(output), window_(window) {
     if (canvas_.x <= 0 || canvas_.y <= 0) canvas_ = {1080, 1920};
     if (output_.x <= 0 || output_.y <= 0) output_ = canvas_;
     if (window_.x <= 0 || window_.y <= 0) window_ = output_;

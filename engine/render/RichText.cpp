@@ -11,11 +11,10 @@ struct NamedColor {
     unsigned rgb;
 };
 constexpr std::array<NamedColor, 21> kNamed{{
-    {"aqua", 0x00ffff},      {"black", 0x000000},  {"blue", 0x0000ff},   {"brown", 0xa52a2a},
-    {"cyan", 0x00ffff},      {"darkblue", 0x0000a0}, {"green", 0x008000}, {"grey", 0x808080},
-    {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},   {"maroon", 0x800000}, {"navy", 0x000080},
-    {"olive", 0x808000},     {"orange", 0xffa500}, {"purple", 0x800080}, {"red", 0xff0000},
-    {"silver", 0xc0c0c0},    {"teal", 0x008080},   {"tea", 0x008080},    {"white", 0xffffff},
+    {"aqua", 0x00ffff},     {"black", 0x000000},  {"blue", 0x0000ff},  {"brown", 0xa52a2a},     {"cyan", 0x00ffff},
+    {"darkblue", 0x0000a0}, {"green", 0x008000},  {"grey", 0x808080},  {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
+    {"maroon", 0x800000},   {"navy", 0x000080},   {"olive", 0x808000}, {"orange", 0xffa500},    {"purple", 0x800080},
+    {"red", 0xff0000},      {"silver", 0xc0c0c0}, {"teal", 0x008080},  {"tea", 0x008080},       {"white", 0xffffff},
     {"yellow", 0xffff00},
 }};
 
@@ -32,7 +31,8 @@ constexpr size_t kMaxTagValue = 32;
 }  // namespace
 
 std::optional<Color> RichText::ParseColor(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
     if (!v.empty() && v.front() == '#') {
         v.remove_prefix(1);
         if (v.size() != 6 && v.size() != 8) return std::nullopt;

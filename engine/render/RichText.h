@@ -27,7 +27,7 @@ public:
     // A colour by tag value ("red", "#ff8800", "#ff880080"); nullopt when unknown.
     static std::optional<Color> ParseColor(std::string_view value);
 
-    std::u32string text;   // without the tags
+    std::u32string text;    // without the tags
     std::vector<Run> runs;  // cover text from start to end, in order; never empty, neighbours differ in colour
 };
 }  // namespace engine

@@ -269,15 +269,15 @@ void SdlRenderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
     SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(corner, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(corner, c.a);
-    const SDL_Rect corners[4] = {{b.x, b.y, r, r}, {b.x + b.w - r, b.y, r, r}, {b.x, b.y + b.h - r, r, r},
-                                 {b.x + b.w - r, b.y + b.h - r, r, r}};
+    const SDL_Rect corners[4] = {
+        {b.x, b.y, r, r}, {b.x + b.w - r, b.y, r, r}, {b.x, b.y + b.h - r, r, r}, {b.x + b.w - r, b.y + b.h - r, r, r}};
     const SDL_RendererFlip flips[4] = {SDL_FLIP_NONE, SDL_FLIP_HORIZONTAL, SDL_FLIP_VERTICAL,
                                        static_cast<SDL_RendererFlip>(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL)};
     for (int i = 0; i < 4; ++i) SDL_RenderCopyEx(renderer_, corner, nullptr, &corners[i], 0, nullptr, flips[i]);
     // The rest in three pieces that do not overlap, so a translucent colour stays even.
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    const SDL_Rect pieces[3] = {{b.x + r, b.y, b.w - 2 * r, r}, {b.x, b.y + r, b.w, b.h - 2 * r},
-                                {b.x + r, b.y + b.h - r, b.w - 2 * r, r}};
+    const SDL_Rect pieces[3] = {
+        {b.x + r, b.y, b.w - 2 * r, r}, {b.x, b.y + r, b.w, b.h - 2 * r}, {b.x + r, b.y + b.h - r, b.w - 2 * r, r}};
     for (const SDL_Rect& p : pieces)
         if (p.w > 0 && p.h > 0) SDL_RenderFillRect(renderer_, &p);
     drawCalls_ += 7;
@@ -375,8 +375,10 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const QuadDraw& q) {
     } else {
         float su0 = q.flipX ? 1 - u1 : u0, su1 = q.flipX ? 1 - u0 : u1;
         float sv0 = q.flipY ? 1 - v1 : v0, sv1 = q.flipY ? 1 - v0 : v1;
-        int x0 = static_cast<int>(std::lround(src.x + su0 * src.w)), x1 = static_cast<int>(std::lround(src.x + su1 * src.w));
-        int y0 = static_cast<int>(std::lround(src.y + sv0 * src.h)), y1 = static_cast<int>(std::lround(src.y + sv1 * src.h));
+        int x0 = static_cast<int>(std::lround(src.x + su0 * src.w)),
+            x1 = static_cast<int>(std::lround(src.x + su1 * src.w));
+        int y0 = static_cast<int>(std::lround(src.y + sv0 * src.h)),
+            y1 = static_cast<int>(std::lround(src.y + sv1 * src.h));
         if (x1 <= x0 || y1 <= y0) return;
         s = {x0, y0, x1 - x0, y1 - y0};
         // The quad follows the whole texels actually shown, so a gauge never stretches its picture.

@@ -26,11 +26,11 @@ class SdlRenderer final : public IRenderer {
 public:
     struct Options {
         bool headless = false;
-        int windowWidth = 540;   // window points
+        int windowWidth = 540;  // window points
         int windowHeight = 960;
         std::string title = "Tavlo";
         Vector2 canvas{1080, 1920};
-        std::string fontPath;      // settings override ("" = find one)
+        std::string fontPath;  // settings override ("" = find one)
         std::string boldFontPath;
         Color barColor = Color::Black();  // letterbox bars
     };
@@ -82,8 +82,8 @@ private:
     Color barColor_ = Color::Black();
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;   // headless canvas
-    SDL_Texture* target_ = nullptr;    // window canvas
+    SDL_Surface* surface_ = nullptr;  // headless canvas
+    SDL_Texture* target_ = nullptr;   // window canvas
     bool startedVideo_ = false;
     bool startedImage_ = false;
     bool background_ = false;

@@ -40,7 +40,8 @@ std::optional<SpriteSheet> SpriteSheet::Parse(const std::string& text, const std
     double v = 0;
     for (auto [key, field] : {std::pair{"width", &sheet.width_}, std::pair{"height", &sheet.height_}}) {
         if (!j.contains(key)) continue;
-        if (!Number(j, key, &v) || v <= 0 || v > 65536) return fail(std::string("\"") + key + "\" is not a positive number");
+        if (!Number(j, key, &v) || v <= 0 || v > 65536)
+            return fail(std::string("\"") + key + "\" is not a positive number");
         *field = static_cast<int>(v);
     }
     if (j.contains("pixelsPerUnit")) {
@@ -71,24 +72,28 @@ std::optional<SpriteSheet> SpriteSheet::Parse(const std::string& text, const std
             continue;
         }
         double px = 0.5, py = 0.5;
-        if ((s.contains("pivotX") && !Number(s, "pivotX", &px)) || (s.contains("pivotY") && !Number(s, "pivotY", &py))) {
+        if ((s.contains("pivotX") && !Number(s, "pivotX", &px)) ||
+            (s.contains("pivotY") && !Number(s, "pivotY", &py))) {
             problem("sprite " + name + " has a pivot that is not a number");
             continue;
         }
-        sheet.entries_.push_back({name,
-                                  {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)},
-                                  {static_cast<float>(px), static_cast<float>(py)}});
+        sheet.entries_.push_back(
+            {name,
+             {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)},
+             {static_cast<float>(px), static_cast<float>(py)}});
     }
     return sheet;
 }
 
-std::vector<Sprite> SpriteSheet::Cut(const std::shared_ptr<ITexture>& texture, std::vector<std::string>* problems) const {
+std::vector<Sprite> SpriteSheet::Cut(const std::shared_ptr<ITexture>& texture,
+                                     std::vector<std::string>* problems) const {
     std::vector<Sprite> out;
     if (!texture) return out;
     out.reserve(entries_.size());
     for (const Entry& e : entries_) {
         if (e.rect.x + e.rect.w > texture->Width() || e.rect.y + e.rect.h > texture->Height()) {
-            if (problems) problems->push_back("sprite sheet " + sheetName_ + ": sprite " + e.name + " lies outside its picture");
+            if (problems)
+                problems->push_back("sprite sheet " + sheetName_ + ": sprite " + e.name + " lies outside its picture");
             continue;
         }
         Sprite s;

@@ -38,7 +38,8 @@ public:
 
     // The sprites cut from texture, in index order. Entries that do not lie
     // inside the texture are left out and described in *problems.
-    std::vector<Sprite> Cut(const std::shared_ptr<ITexture>& texture, std::vector<std::string>* problems = nullptr) const;
+    std::vector<Sprite> Cut(const std::shared_ptr<ITexture>& texture,
+                            std::vector<std::string>* problems = nullptr) const;
 
 private:
     std::string sheetName_;

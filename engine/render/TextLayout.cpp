@@ -20,14 +20,14 @@ bool TextLayout::IsNoBreakBefore(char32_t c) {
 bool TextLayout::IsNoBreakAfter(char32_t c) { return kNoBreakAfter.find(c) != std::u32string_view::npos; }
 
 bool TextLayout::IsIdeographic(char32_t c) {
-    return (c >= 0x2e80 && c <= 0x2fff) ||    // radicals
-           (c >= 0x3000 && c <= 0x303f) ||    // CJK symbols and punctuation
-           (c >= 0x3040 && c <= 0x31ff) ||    // kana, bopomofo, small kana
-           (c >= 0x3400 && c <= 0x4dbf) ||    // CJK extension A
-           (c >= 0x4e00 && c <= 0x9fff) ||    // CJK unified ideographs
-           (c >= 0xf900 && c <= 0xfaff) ||    // compatibility ideographs
-           (c >= 0xff00 && c <= 0xffef) ||    // full-width and half-width forms
-           (c >= 0x20000 && c <= 0x3ffff);    // supplementary ideographs
+    return (c >= 0x2e80 && c <= 0x2fff) ||  // radicals
+           (c >= 0x3000 && c <= 0x303f) ||  // CJK symbols and punctuation
+           (c >= 0x3040 && c <= 0x31ff) ||  // kana, bopomofo, small kana
+           (c >= 0x3400 && c <= 0x4dbf) ||  // CJK extension A
+           (c >= 0x4e00 && c <= 0x9fff) ||  // CJK unified ideographs
+           (c >= 0xf900 && c <= 0xfaff) ||  // compatibility ideographs
+           (c >= 0xff00 && c <= 0xffef) ||  // full-width and half-width forms
+           (c >= 0x20000 && c <= 0x3ffff);  // supplementary ideographs
 }
 
 bool TextLayout::CanBreakBefore(std::u32string_view t, size_t i) {

@@ -140,6 +140,8 @@ TextRenderer::Arranged TextRenderer::Arrange(const std::string& text, Vector2 bo
         return it->second.arranged;
     }
     Arranged a = ArrangeUncached(text, box, style);
+    // Measuring also happens between drawn frames (headless runs draw rarely): keep a hard bound.
+    if (layouts_.size() >= 4 * kCacheSoftLimit) layouts_.clear();
     layouts_[key] = {a, frame_};
     return a;
 }
@@ -253,9 +255,9 @@ void TextRenderer::Draw(const std::string& text, const Rect& box, const TextStyl
             if (b >= e) continue;
             Color col = style.color;
             if (run.color) col = {run.color->r, run.color->g, run.color->b, run.color->a * style.color.a};
-            float rx = x + (b > line.begin ? Width(std::u32string_view(t).substr(line.begin, b - line.begin),
-                                                   a.pixelSize, a.bold)
-                                           : 0.0f);
+            float rx = x + (b > line.begin
+                                ? Width(std::u32string_view(t).substr(line.begin, b - line.begin), a.pixelSize, a.bold)
+                                : 0.0f);
             std::u32string_view piece = std::u32string_view(t).substr(b, e - b);
             if (a.numeric) {
                 float pen = rx;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +35,7 @@ struct TagCase {
     const char* input;
     std::vector<std::string> runs;
 };
+void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
 
 class ColorTags : public ::testing::TestWithParam<TagCase> {};
 
@@ -62,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"Nested", "<color=blue>a<color=#00ff00>b</color>c</color>d", {"a@0000ff", "b@00ff00", "c@0000ff", "d"}},
         TagCase{"NestedSameEnd", "<color=red><color=yellow>ok</color></color>", {"ok@ffff00"}},
         TagCase{"Unterminated", "<color=red>abc", {"abc@ff0000"}},
-        TagCase{"UnfinishedTag", "<color=red abc", {"<color=red abc"}},
-        TagCase{"UnknownTag", "<b>x</b>", {"<b>x</b>"}},
+        TagCase{"UnfinishedTag", "<color=red abc", {"<color=red abc"}}, TagCase{"UnknownTag", "<b>x</b>", {"<b>x</b>"}},
         TagCase{"UnknownColour", "<color=pink>x</color>", {"<color=pink>x</color>"}},
         TagCase{"UpperCaseNameIsUnknown", "<color=RED>x</color>", {"<color=RED>x</color>"}},
         TagCase{"BadHex", "<color=#12345>x</color>", {"<color=#12345>x</color>"}},
@@ -92,7 +94,9 @@ TEST(ColorTags, TagsOffKeepsTheTextAsItIs) {
 }
 
 TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
-    EXPECT_EQ(Utf8::Decode("a\xff" "b"), U"a\uFFFDb");
+    EXPECT_EQ(Utf8::Decode("a\xff"
+                           "b"),
+              U"a\uFFFDb");
     EXPECT_EQ(Utf8::Decode("\xe3\x81"), U"\uFFFD\uFFFD");  // cut short
     EXPECT_EQ(Utf8::Decode("\xc0\xaf"), U"\uFFFD\uFFFD");  // overlong
     EXPECT_EQ(Utf8::Encode(Utf8::Decode("タブロ🎀")), "タブロ🎀");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -66,6 +68,7 @@ struct BadIndex {
     const char* json;
     const char* reason;  // part of the error
 };
+void PrintTo(const BadIndex& c, std::ostream* os) { *os << c.name; }
 
 class SpriteSheetRejects : public ::testing::TestWithParam<BadIndex> {};
 
@@ -80,10 +83,10 @@ TEST_P(SpriteSheetRejects, MalformedIndexes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpriteSheetRejects,
     ::testing::Values(BadIndex{"NotJson", "{\"image\": \"a.png\", \"sprites\": {", "not valid JSON"},
-                      BadIndex{"Empty", "", "not valid JSON"},
-                      BadIndex{"NotAnObject", "[1, 2]", "not a JSON object"},
+                      BadIndex{"Empty", "", "not valid JSON"}, BadIndex{"NotAnObject", "[1, 2]", "not a JSON object"},
                       BadIndex{"NoImage", "{\"sprites\": {}}", "\"image\""},
-                      BadIndex{"ImageOutsideTheFolder", "{\"image\": \"../../etc/x.png\", \"sprites\": {}}", "\"image\""},
+                      BadIndex{"ImageOutsideTheFolder", "{\"image\": \"../../etc/x.png\", \"sprites\": {}}",
+                               "\"image\""},
                       BadIndex{"AbsoluteImage", "{\"image\": \"/tmp/x.png\", \"sprites\": {}}", "\"image\""},
                       BadIndex{"NoSprites", "{\"image\": \"a.png\"}", "\"sprites\""},
                       BadIndex{"SpritesNotAnObject", "{\"image\": \"a.png\", \"sprites\": []}", "\"sprites\""},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ struct BreakCase {
     float width;
     std::vector<std::string> lines;
 };
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 
 class BreakLines : public ::testing::TestWithParam<BreakCase> {};
 
@@ -38,30 +41,30 @@ TEST_P(BreakLines, BreaksWhereTheRulesAllow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BreakLines,
-    ::testing::Values(
-        BreakCase{"EnglishAtSpaces", "hello world foo", 11, {"hello world", "foo"}},
-        BreakCase{"EnglishOneWordPerLine", "hello world", 5, {"hello", "world"}},
-        BreakCase{"TrailingSpacesDropped", "ab   cd", 3, {"ab", "cd"}},
-        BreakCase{"LongWordIsCut", "abcdefghij", 4, {"abcd", "efgh", "ij"}},
-        BreakCase{"PunctuationStaysWithItsWord", "Hi, there!", 6, {"Hi,", "there!"}},
-        BreakCase{"HyphenatedWord", "dress-up time", 7, {"dress-", "up time"}},
-        BreakCase{"NoWidthNoWrap", "a b c d e f", 0, {"a b c d e f"}},
-        BreakCase{"NewlinesAlwaysBreak", "ab\n\ncd\n", 0, {"ab", "", "cd", ""}},
-        BreakCase{"NewlineAndWrap", "abc def\nghi", 4, {"abc", "def", "ghi"}},
-        BreakCase{"EmptyText", "", 10, {""}},
-        // こんにちは、タブロ！ : the comma and the exclamation mark never start a line; the
-        // character before them moves down with them.
-        BreakCase{"JapaneseClosingPunctuation", "こんにちは、タブロ！", 5, {"こんにち", "は、タブ", "ロ！"}},
-        BreakCase{"JapaneseFitsExactly", "こんにちは、タブロ！", 10, {"こんにちは、タブロ！"}},
-        BreakCase{"JapaneseAnyCharacter", "あいうえおかき", 3, {"あいう", "えおか", "き"}},
-        BreakCase{"SmallKanaNeverStartsALine", "あいうっお", 3, {"あい", "うっお"}},
-        BreakCase{"LongVowelMarkNeverStartsALine", "ケーキケーキ", 4, {"ケーキ", "ケーキ"}},
-        BreakCase{"ClosingBracket", "あい「うえ」", 3, {"あい", "「う", "え」"}},
-        BreakCase{"OpeningBracketNeverEndsALine", "あいう「えお」", 4, {"あいう", "「えお」"}},
-        BreakCase{"FullStopAfterKanji", "今日は晴れ。", 5, {"今日は晴", "れ。"}},
-        BreakCase{"LatinWordInsideJapanese", "あいOKです", 3, {"あい", "OKで", "す"}},
-        BreakCase{"NumberStaysWhole", "布1,000枚", 5, {"布", "1,000", "枚"}},
-        BreakCase{"NumberLongerThanTheLineIsCut", "布1,000枚", 4, {"布", "1,00", "0枚"}}),
+    ::testing::Values(BreakCase{"EnglishAtSpaces", "hello world foo", 11, {"hello world", "foo"}},
+                      BreakCase{"EnglishOneWordPerLine", "hello world", 5, {"hello", "world"}},
+                      BreakCase{"TrailingSpacesDropped", "ab   cd", 3, {"ab", "cd"}},
+                      BreakCase{"LongWordIsCut", "abcdefghij", 4, {"abcd", "efgh", "ij"}},
+                      BreakCase{"PunctuationStaysWithItsWord", "Hi, there!", 6, {"Hi,", "there!"}},
+                      BreakCase{"HyphenatedWord", "dress-up time", 7, {"dress-", "up time"}},
+                      BreakCase{"NoWidthNoWrap", "a b c d e f", 0, {"a b c d e f"}},
+                      BreakCase{"NewlinesAlwaysBreak", "ab\n\ncd\n", 0, {"ab", "", "cd", ""}},
+                      BreakCase{"NewlineAndWrap", "abc def\nghi", 4, {"abc", "def", "ghi"}},
+                      BreakCase{"EmptyText", "", 10, {""}},
+                      // こんにちは、タブロ！ : the comma and the exclamation mark never start a line; the
+                      // character before them moves down with them.
+                      BreakCase{
+                          "JapaneseClosingPunctuation", "こんにちは、タブロ！", 5, {"こんにち", "は、タブ", "ロ！"}},
+                      BreakCase{"JapaneseFitsExactly", "こんにちは、タブロ！", 10, {"こんにちは、タブロ！"}},
+                      BreakCase{"JapaneseAnyCharacter", "あいうえおかき", 3, {"あいう", "えおか", "き"}},
+                      BreakCase{"SmallKanaNeverStartsALine", "あいうっお", 3, {"あい", "うっお"}},
+                      BreakCase{"LongVowelMarkNeverStartsALine", "ケーキケーキ", 4, {"ケーキ", "ケーキ"}},
+                      BreakCase{"ClosingBracket", "あい「うえ」", 3, {"あい", "「う", "え」"}},
+                      BreakCase{"OpeningBracketNeverEndsALine", "あいう「えお」", 4, {"あいう", "「えお」"}},
+                      BreakCase{"FullStopAfterKanji", "今日は晴れ。", 5, {"今日は晴", "れ。"}},
+                      BreakCase{"LatinWordInsideJapanese", "あいOKです", 3, {"あい", "OKで", "す"}},
+                      BreakCase{"NumberStaysWhole", "布1,000枚", 5, {"布", "1,000", "枚"}},
+                      BreakCase{"NumberLongerThanTheLineIsCut", "布1,000枚", 4, {"布", "1,00", "0枚"}}),
     [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 
 TEST(TextLayout, ReportsTheWidthOfEachLineWithoutTrailingSpaces) {

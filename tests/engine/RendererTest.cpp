@@ -1,0 +1,304 @@
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/render/Texture.h"
+#include "tests/support/TestPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+const Color kBack = Color::Hex(0xffffff);
+const Color kInk = Color::Hex(0x204080);
+
+bool Near(Color a, Color b, float tol = 0.02f) {
+    return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol &&
+           std::fabs(a.a - b.a) <= tol;
+}
+
+std::string Show(Color c) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.3f %.3f %.3f %.3f)", c.r, c.g, c.b, c.a);
+    return buf;
+}
+
+// Draws with the headless renderer and reads the frame back through a PNG screenshot.
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        engine::SdlRenderer::Options o;
+        o.headless = true;
+        renderer = engine::SdlRenderer::Create(o);
+        ASSERT_TRUE(renderer);
+        ASSERT_TRUE(renderer->IsHeadless());
+    }
+    void TearDown() override { renderer.reset(); }
+
+    void Begin() { ASSERT_TRUE(renderer->BeginFrame(kBack)); }
+    // Ends the frame and loads its screenshot.
+    std::shared_ptr<engine::Texture> Shot() {
+        renderer->EndFrame();
+        std::string path = dir.File("shot.png");
+        EXPECT_TRUE(renderer->SaveScreenshot(path));
+        return engine::Texture::Load(path, "shot");
+    }
+    // A 2x1 picture: left red, right blue.
+    static std::shared_ptr<ITexture> RedBlue() {
+        auto t = engine::Texture::Blank(2, 1, Color(1, 0, 0), "redblue");
+        t->SetPixel(1, 0, Color(0, 0, 1));
+        return t;
+    }
+
+    TestPlatform platform;
+    TempDir dir;
+    std::unique_ptr<engine::SdlRenderer> renderer;
+};
+
+TEST_F(RendererTest, ScreenshotIsACanvasSizedPngWithThePixelsWhereTheyWereDrawn) {
+    Begin();
+    renderer->FillRect({100, 200, 10, 20}, Color(1, 0, 0));
+    auto shot = Shot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Width(), 1080);
+    EXPECT_EQ(shot->Height(), 1920);
+    EXPECT_TRUE(Near(shot->Pixel(100, 200), Color(1, 0, 0)));
+    EXPECT_TRUE(Near(shot->Pixel(109, 219), Color(1, 0, 0)));
+    EXPECT_TRUE(Near(shot->Pixel(110, 200), kBack)) << "one past the right edge";
+    EXPECT_TRUE(Near(shot->Pixel(100, 220), kBack)) << "one past the bottom edge";
+    EXPECT_TRUE(Near(shot->Pixel(99, 199), kBack));
+}
+
+TEST_F(RendererTest, TranslucentFillBlendsOverWhatIsBelow) {
+    Begin();
+    renderer->FillRect({0, 0, 50, 50}, Color(0, 0, 0, 0.5f));
+    auto shot = Shot();
+    EXPECT_TRUE(Near(shot->Pixel(25, 25), Color(0.5f, 0.5f, 0.5f), 0.03f)) << Show(shot->Pixel(25, 25));
+}
+
+TEST_F(RendererTest, SpriteDrawsItsSubRectangleFlippedAndTinted) {
+    auto tex = RedBlue();
+    Sprite right;
+    right.texture = tex;
+    right.rect = {1, 0, 1, 1};
+    Sprite whole = Sprite::WholeTexture(tex, {0.5f, 0.5f});
+    Begin();
+    QuadDraw q;
+    q.dest = {0, 0, 40, 40};
+    renderer->DrawSprite(right, q);  // blue only
+    q.dest = {100, 0, 80, 40};
+    q.flipX = true;
+    renderer->DrawSprite(whole, q);  // blue left, red right
+    q.dest = {200, 0, 80, 40};
+    q.flipX = false;
+    q.color = Color(1, 1, 1, 0.5f);
+    renderer->DrawSprite(whole, q);  // half-transparent red then blue
+    auto shot = Shot();
+    EXPECT_TRUE(Near(shot->Pixel(20, 20), Color(0, 0, 1)));
+    EXPECT_TRUE(Near(shot->Pixel(105, 20), Color(0, 0, 1))) << Show(shot->Pixel(105, 20));
+    EXPECT_TRUE(Near(shot->Pixel(175, 20), Color(1, 0, 0))) << Show(shot->Pixel(175, 20));
+    EXPECT_TRUE(Near(shot->Pixel(205, 20), Color(1, 0.5f, 0.5f), 0.03f)) << Show(shot->Pixel(205, 20));
+}
+
+// Gauges: how much of the quad a fill shows.
+struct FillCase {
+    const char* name;
+    FillMethod method;
+    FillOrigin origin;
+    float amount;
+    std::vector<std::pair<Vector2, bool>> probes;  // fractions of the quad (0,0 top-left), drawn?
+};
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
+class RendererFill : public RendererTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(RendererFill, ShowsThePartTheAmountAsksFor) {
+    const FillCase& c = GetParam();
+    const Rect box{200, 300, 400, 200};
+    for (bool plain : {true, false}) {
+        Begin();
+        QuadDraw q;
+        q.dest = box;
+        q.color = kInk;
+        q.fillMethod = c.method;
+        q.fillOrigin = c.origin;
+        q.fillAmount = c.amount;
+        Sprite s = plain ? Sprite{} : Sprite::WholeTexture(engine::Texture::Blank(40, 20, Color::White(), "w"), {0, 0});
+        renderer->DrawSprite(s, q);
+        auto shot = Shot();
+        for (auto [f, drawn] : c.probes) {
+            int x = static_cast<int>(box.x + f.x * box.w), y = static_cast<int>(box.y + f.y * box.h);
+            EXPECT_TRUE(Near(shot->Pixel(x, y), drawn ? kInk : kBack))
+                << (plain ? "plain " : "textured ") << "at " << f.x << "," << f.y << " " << Show(shot->Pixel(x, y));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererFill,
+    ::testing::Values(
+        FillCase{"Full", FillMethod::None, 0, 0.1f, {{{0.05f, 0.5f}, true}, {{0.95f, 0.5f}, true}}},
+        FillCase{
+            "HorizontalFromLeft", FillMethod::Horizontal, 0, 0.5f, {{{0.25f, 0.5f}, true}, {{0.75f, 0.5f}, false}}},
+        FillCase{"HorizontalFromRight",
+                 FillMethod::Horizontal,
+                 1,
+                 0.25f,
+                 {{{0.9f, 0.5f}, true}, {{0.6f, 0.5f}, false}, {{0.1f, 0.5f}, false}}},
+        FillCase{"VerticalFromBottom", FillMethod::Vertical, 0, 0.5f, {{{0.5f, 0.75f}, true}, {{0.5f, 0.25f}, false}}},
+        FillCase{"VerticalFromTop", FillMethod::Vertical, 1, 0.3f, {{{0.5f, 0.1f}, true}, {{0.5f, 0.6f}, false}}},
+        FillCase{"Empty", FillMethod::Horizontal, 0, 0, {{{0.05f, 0.5f}, false}, {{0.5f, 0.5f}, false}}},
+        // From the top, clockwise: a quarter is the top-right quadrant.
+        FillCase{"RadialQuarterFromTop",
+                 FillMethod::Radial360,
+                 2,
+                 0.25f,
+                 {{{0.75f, 0.25f}, true}, {{0.25f, 0.25f}, false}, {{0.75f, 0.75f}, false}, {{0.25f, 0.75f}, false}}},
+        FillCase{"RadialThreeQuartersFromBottom",
+                 FillMethod::Radial360,
+                 0,
+                 0.75f,
+                 {{{0.25f, 0.75f}, true}, {{0.25f, 0.25f}, true}, {{0.75f, 0.25f}, true}, {{0.75f, 0.75f}, false}}}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RendererTest, RotationTurnsCounterClockwiseAroundThePivot) {
+    Begin();
+    QuadDraw q;
+    q.dest = {400, 900, 300, 40};  // a wide bar
+    q.pivot = {0, 0.5f};           // its left end
+    q.rotation = 90;
+    q.color = kInk;
+    renderer->DrawSprite(Sprite{}, q);
+    auto shot = Shot();
+    EXPECT_TRUE(Near(shot->Pixel(400, 700), kInk)) << "the bar points up from its left end";
+    EXPECT_TRUE(Near(shot->Pixel(600, 920), kBack)) << "where the unturned bar would be";
+    EXPECT_TRUE(Near(shot->Pixel(400, 1100), kBack)) << "not downwards";
+}
+
+TEST_F(RendererTest, ClipRectanglesNestAndLimitDrawing) {
+    Begin();
+    renderer->PushClip({100, 100, 200, 200});
+    renderer->PushClip({200, 0, 500, 150});  // meets the first at 200..300 x 100..150
+    renderer->FillRect({0, 0, 1080, 1920}, kInk);
+    renderer->PopClip();
+    renderer->FillRect({0, 250, 1080, 10}, Color(1, 0, 0));
+    renderer->PopClip();
+    renderer->FillRect({0, 1800, 10, 10}, Color(0, 1, 0));
+    auto shot = Shot();
+    EXPECT_TRUE(Near(shot->Pixel(250, 120), kInk));
+    EXPECT_TRUE(Near(shot->Pixel(150, 120), kBack));
+    EXPECT_TRUE(Near(shot->Pixel(250, 200), kBack));
+    EXPECT_TRUE(Near(shot->Pixel(150, 255), Color(1, 0, 0)));
+    EXPECT_TRUE(Near(shot->Pixel(350, 255), kBack));
+    EXPECT_TRUE(Near(shot->Pixel(5, 1805), Color(0, 1, 0))) << "no clip after the last pop";
+}
+
+TEST_F(RendererTest, RoundedRectHasRoundCornersAndAnEvenTranslucentFill) {
+    Begin();
+    const Color c(0, 0, 0.5f, 0.5f);
+    renderer->FillRoundedRect({100, 100, 400, 200}, 50, c);
+    auto shot = Shot();
+    const Color expect(0.5f, 0.5f, 0.75f);
+    EXPECT_TRUE(Near(shot->Pixel(102, 102), kBack)) << "the corner is cut";
+    EXPECT_TRUE(Near(shot->Pixel(497, 297), kBack));
+    for (Vector2 p : {Vector2{130, 130}, Vector2{300, 110}, Vector2{300, 200}, Vector2{110, 200}, Vector2{470, 280}})
+        EXPECT_TRUE(Near(shot->Pixel(static_cast<int>(p.x), static_cast<int>(p.y)), expect, 0.03f))
+            << p.x << "," << p.y << " " << Show(shot->Pixel(static_cast<int>(p.x), static_cast<int>(p.y)));
+}
+
+TEST_F(RendererTest, TextDrawsInsideItsBoxInTheTaggedColours) {
+    Begin();
+    TextStyle s;
+    s.fontSize = 120;
+    s.color = Color::Black();
+    renderer->DrawText("漢<color=red>漢</color>", {100, 100, 600, 200}, s);
+    auto shot = Shot();
+    int dark = 0, red = 0, outside = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 800; ++x) {
+            Color p = shot->Pixel(x, y);
+            bool inBox = x >= 100 && x < 700 && y >= 100 && y < 300;
+            bool ink = !Near(p, kBack, 0.1f);
+            if (ink && !inBox) ++outside;
+            if (ink && inBox && Near(p, Color::Black(), 0.1f)) ++dark;
+            if (ink && inBox && Near(p, Color(1, 0, 0), 0.1f)) ++red;
+            if (ink && Near(p, Color(1, 0, 0), 0.1f)) {
+                EXPECT_GE(x, 210) << "the red glyph is the second one";
+            }
+        }
+    EXPECT_GT(dark, 500);
+    EXPECT_GT(red, 500);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RendererTest, CentredTextIsCentred) {
+    Begin();
+    TextStyle s;
+    s.fontSize = 80;
+    s.align = TextAlign::Center;
+    s.vAlign = TextVAlign::Middle;
+    const Rect box{0, 0, 1080, 400};
+    renderer->DrawText("タブロ", box, s);
+    auto shot = Shot();
+    int minX = 1080, maxX = -1, minY = 400, maxY = -1;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 1080; ++x)
+            if (!Near(shot->Pixel(x, y), kBack, 0.2f)) {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    ASSERT_GE(maxX, 0);
+    EXPECT_NEAR((minX + maxX) / 2.0, 540, 12);
+    EXPECT_NEAR((minY + maxY) / 2.0, 200, 16);
+}
+
+TEST_F(RendererTest, MeasureWrapsAtTheGivenWidth) {
+    TextStyle s;
+    s.fontSize = 40;
+    Vector2 one = renderer->MeasureText("ようこそ、タブロへ！", s, 0);
+    Vector2 wrapped = renderer->MeasureText("ようこそ、タブロへ！", s, one.x / 2);
+    EXPECT_GT(one.x, 300);
+    EXPECT_LE(wrapped.x, one.x / 2);
+    EXPECT_GT(wrapped.y, one.y * 1.5f);
+}
+
+TEST_F(RendererTest, ScreenshotToAFolderThatCannotBeMadeFailsWithAnError) {
+    Begin();
+    renderer->EndFrame();
+    std::string blocker = dir.File("file");
+    FILE* f = std::fopen(blocker.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    EXPECT_FALSE(renderer->SaveScreenshot(blocker + "/shot.png"));
+    EXPECT_GE(platform.log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(RendererTest, APictureOutlivesTheRendererThatDrewIt) {
+    auto tex = RedBlue();
+    Begin();
+    QuadDraw q;
+    q.dest = {0, 0, 20, 10};
+    renderer->DrawSprite(Sprite::WholeTexture(tex, {0, 0}), q);
+    renderer->EndFrame();
+    renderer.reset();  // frees its copy of the picture
+    engine::SdlRenderer::Options o;
+    o.headless = true;
+    renderer = engine::SdlRenderer::Create(o);
+    ASSERT_TRUE(renderer);
+    Begin();
+    renderer->DrawSprite(Sprite::WholeTexture(tex, {0, 0}), q);
+    auto shot = Shot();
+    EXPECT_TRUE(Near(shot->Pixel(2, 5), Color(1, 0, 0)));
+    EXPECT_TRUE(Near(shot->Pixel(18, 5), Color(0, 0, 1)));
+}
+
+TEST_F(RendererTest, HeadlessPointerPositionsAreCanvasPixels) {
+    EXPECT_EQ(renderer->WindowToCanvas({123, 456}), (Vector2{123, 456}));
+    EXPECT_EQ(renderer->CanvasSize(), (Vector2{1080, 1920}));
+}
+}  // namespace
