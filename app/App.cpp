@@ -16,7 +16,9 @@
 #include "platform/Platform.h"
 #include "platform/SceneManager.h"
 #include "platform/Settings.h"
+#include "standins/BackendCommands.h"
 #include "standins/JsonlAnalytics.h"
+#include "standins/LocalGameBackend.h"
 
 #include <chrono>
 #include <cstdio>
@@ -91,6 +93,7 @@ int RunGame(const AppOptions& opt) {
     engine::MainThreadQueue queue;
     engine::DesktopAppInfo app(TAVLO_VERSION, opt.dataDir, false);
     standins::JsonlAnalytics analytics(opt.dataDir + "/analytics.jsonl");
+    standins::LocalGameBackend backend(opt.dataDir + "/backend.db", standins::LocalGameBackend::OptionsFrom(settings));
 
     services.clock = &clock;
     services.random = &random;
@@ -99,16 +102,19 @@ int RunGame(const AppOptions& opt) {
     services.app = &app;
     services.settings = &settings;
     services.analytics = &analytics;
+    services.backend = &backend;
     Platform::Install(services);
     Log::Info("Random seed " + std::to_string(seed));
 
     RegisterGameScenes();
     engine::Engine engine(clock, queue);
+    engine.onServices = [&] { backend.Pump(); };
     SceneManager::LoadScene("Title");
     engine::World::Current().ApplyPendingSceneChange();
 
     int status = 0;
     engine::ScriptRunner runner(engine, *opened.store, outDir);
+    standins::AddBackendCommands(runner, backend);
     if (!opt.scriptPath.empty()) {
         status = runner.RunFile(opt.scriptPath);
     } else {

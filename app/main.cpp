@@ -2,6 +2,7 @@
 // --headless, it runs the same game offscreen, driven by a script.
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "app/GrantDiamonds.h"
 
 #include <CLI/CLI.hpp>
 
@@ -23,7 +24,15 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", opt.seed, "Seed of the random source");
     cli.add_option("--run-seconds", opt.runSeconds, "Headless without a script: seconds of game time to run");
 
+    // An operator command: paid diamonds for this installation, as a store purchase gives them.
+    auto* grant = cli.add_subcommand("grant-diamonds", "Grant paid diamonds to this installation's backend account");
+    int grantAmount = 0;
+    std::string grantDir;
+    grant->add_option("N", grantAmount, "Number of paid diamonds")->required()->check(CLI::PositiveNumber);
+    grant->add_option("--data-dir", grantDir, "The game's data folder (as given to the game)");
+
     CLI11_PARSE(cli, argc, argv);
+    if (*grant) return GrantDiamonds(grantAmount, ResolveDataDir(grantDir.empty() ? opt.dataDir : grantDir));
     opt.dataDir = ResolveDataDir(opt.dataDir);
     if (!opt.headless && NoDisplayAvailable()) {
         std::fprintf(stderr, "tavlo: no display found, running headless\n");

@@ -4,6 +4,7 @@
 #include "core/SceneChenger.h"
 #include "core/TitleManager.h"
 #include "platform/GameObject.h"
+#include "services/ServicesLayout.h"
 
 void TitleLayout() {
     auto& switcher = GameObject::Create("SceneChanger");
@@ -21,4 +22,6 @@ void TitleLayout() {
     title.sceneChangerObj = switcher.AsRef();
     title._cScene = MakeRef(&change);
     title.sceneChanger = switcher.GetComponent<SceneChenger>();
+
+    ServicesLayout();
 }

@@ -7,7 +7,10 @@ void Engine::Frame(double dt) {
     clock_.BeginFrame(dt);
     World::FramePhases phases;
     phases.input = onInput;
-    phases.drainQueue = [this] { queue_.Drain(); };
+    phases.drainQueue = [this] {
+        if (onServices) onServices();
+        queue_.Drain();
+    };
     phases.beforeRender = onRender;
     World::Current().RunFrame(phases);
 }

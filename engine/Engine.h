@@ -26,6 +26,10 @@ public:
 
     // Samples the pointer at the start of each frame (set by the input layer).
     std::function<void()> onInput;
+    // Lets the outside services' stand-ins hand over their due answers, once
+    // a frame just before the main-thread queue is drained (so an answer that
+    // falls due in a frame is delivered in it).
+    std::function<void()> onServices;
     // Draws the frame (set by the renderer; headless runs leave it empty and
     // draw only when a screenshot asks).
     std::function<void()> onRender;

@@ -1,0 +1,392 @@
+#include "standins/BackendDatabase.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace standins {
+
+namespace {
+// Marks the file as the backend's ("TVLB"), so no other database is ever taken for it.
+constexpr int kApplicationId = 0x54564C42;
+constexpr int kFormatVersion = 1;
+
+constexpr const char* kSchema[] = {
+    "CREATE TABLE accounts (seq INTEGER PRIMARY KEY, player_id TEXT NOT NULL UNIQUE, "
+    "custom_id TEXT NOT NULL UNIQUE, created_at TEXT NOT NULL)",
+    "CREATE TABLE currencies (code TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID",
+    "CREATE TABLE balances (player_id TEXT NOT NULL, code TEXT NOT NULL, "
+    "balance INTEGER NOT NULL CHECK (balance BETWEEN 0 AND 2147483647), "
+    "PRIMARY KEY (player_id, code)) WITHOUT ROWID",
+    "CREATE TABLE currency_changes (seq INTEGER PRIMARY KEY, player_id TEXT NOT NULL, code TEXT NOT NULL, "
+    "change INTEGER NOT NULL, balance_after INTEGER NOT NULL, at TEXT NOT NULL)",
+    "INSERT INTO currencies (code) VALUES ('DI')",
+};
+constexpr const char* kTables[] = {"accounts", "balances", "currencies", "currency_changes"};
+
+// One prepared statement, finalized when it goes out of scope.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
+    ~Stmt() { sqlite3_finalize(s_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    bool Ok() const { return rc_ == SQLITE_OK && s_; }
+    Stmt& Bind(int i, const std::string& text) {
+        if (Ok()) sqlite3_bind_text(s_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt& Bind(int i, int64_t v) {
+        if (Ok()) sqlite3_bind_int64(s_, i, v);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return Ok() ? sqlite3_step(s_) : rc_; }
+    int64_t Int(int col) const { return sqlite3_column_int64(s_, col); }
+    std::string Text(int col) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s_, col))) : std::string();
+    }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
+    int rc_ = SQLITE_ERROR;
+};
+
+// A write transaction that rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : db_(db) {
+        ok_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~Transaction() {
+        if (ok_ && !done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool Began() const { return ok_; }
+    bool Commit() {
+        done_ = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        return done_;
+    }
+
+private:
+    sqlite3* db_;
+    bool ok_ = false;
+    bool done_ = false;
+};
+
+bool LooksLikeDatabase(const std::string& path) {
+    static const char kMagic[] = "SQLite format 3";
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return true;  // missing: SQLite creates it
+    char head[sizeof kMagic] = {};
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return n == 0 || (n == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
+}
+
+// The server's own clock, in UTC.
+std::string UtcNow() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    return buf;
+}
+
+// Account numbers become 16-hex-digit player ids. Multiplying by an odd
+// constant is a bijection on 64 bits, so distinct numbers give distinct ids.
+std::string PlayerIdOf(int64_t seq) {
+    const uint64_t mixed = static_cast<uint64_t>(seq) * 0x9E3779B97F4A7C15ULL ^ 0x5D1CE5EEDULL;
+    return fmt::format("{:016X}", mixed);
+}
+
+bool ValidCurrencyCode(const std::string& code) {
+    if (code.empty() || code.size() > 10) return false;
+    for (char c : code)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+BackendError Refusal(BackendErrorKind kind, const char* api, std::string message) {
+    BackendError e;
+    e.Error = kind;
+    e.ApiName = api;
+    e.ErrorMessage = std::move(message);
+    return e;
+}
+}  // namespace
+
+BackendDatabase::OpenResult BackendDatabase::Open(const std::string& requested) {
+    OpenResult result;
+    std::error_code ec;
+    const std::string path = fs::absolute(requested, ec).lexically_normal().string();
+    auto fail = [&](const std::string& why) {
+        result.error = fmt::format("the backend database {} cannot be used: {}", path, why);
+        return std::move(result);
+    };
+    if (requested.empty() || fs::is_directory(path, ec)) return fail("it is not a file");
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    if (!LooksLikeDatabase(path)) return fail("it is not a database");
+
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<BackendDatabase> db(new BackendDatabase(raw, path));
+    if (rc != SQLITE_OK) return fail(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+    sqlite3_extended_result_codes(raw, 1);
+    // The game and an operator command may write at the same time.
+    sqlite3_busy_timeout(raw, 5000);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+
+    int64_t appId = 0, version = 0, tables = 0;
+    {
+        Stmt s(raw, "PRAGMA application_id");
+        if (s.Step() != SQLITE_ROW) return fail(db->SqlError());
+        appId = s.Int(0);
+    }
+    {
+        Stmt s(raw, "PRAGMA user_version");
+        if (s.Step() != SQLITE_ROW) return fail(db->SqlError());
+        version = s.Int(0);
+    }
+    {
+        Stmt s(raw, "SELECT count(*) FROM sqlite_master");
+        if (s.Step() != SQLITE_ROW) return fail(db->SqlError());
+        tables = s.Int(0);
+    }
+    const bool fresh = tables == 0 && version == 0 && (appId == 0 || appId == kApplicationId);
+    if (!fresh) {
+        if (appId != kApplicationId)
+            return fail(fmt::format("it is not a backend database (application id {})", appId));
+        if (version != kFormatVersion) return fail(fmt::format("it has format {}, not {}", version, kFormatVersion));
+        for (const char* t : kTables) {
+            Stmt s(raw, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+            s.Bind(1, std::string(t));
+            if (s.Step() != SQLITE_ROW) return fail(fmt::format("its table {} is missing", t));
+        }
+    }
+    {
+        Stmt s(raw, "PRAGMA journal_mode=WAL");
+        if (s.Step() != SQLITE_ROW) return fail(db->SqlError());
+    }
+    if (!db->Exec("PRAGMA synchronous=NORMAL")) return fail(db->SqlError());
+    if (fresh) {
+        Transaction tx(raw);
+        if (!tx.Began()) return fail(db->SqlError());
+        for (const char* sql : kSchema)
+            if (!db->Exec(sql)) return fail(db->SqlError());
+        if (!db->Exec(fmt::format("PRAGMA application_id={}", kApplicationId).c_str()) ||
+            !db->Exec(fmt::format("PRAGMA user_version={}", kFormatVersion).c_str()) || !tx.Commit())
+            return fail(db->SqlError());
+    }
+    result.db = std::move(db);
+    return result;
+}
+
+BackendDatabase::~BackendDatabase() { sqlite3_close(db_); }
+
+bool BackendDatabase::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+std::string BackendDatabase::SqlError() const { return db_ ? sqlite3_errmsg(db_) : "no database"; }
+
+bool BackendDatabase::CurrencyDefined(const std::string& code) {
+    Stmt s(db_, "SELECT 1 FROM currencies WHERE code = ?1");
+    s.Bind(1, code);
+    return s.Step() == SQLITE_ROW;
+}
+
+BackendOutcome<LoginResult> BackendDatabase::Login(const std::string& customId, bool create) {
+    static const char* const kApi = "LoginWithCustomID";
+    BackendOutcome<LoginResult> out;
+    if (customId.empty() || customId.size() > kMaxCustomIdLength) {
+        out.error = Refusal(BackendErrorKind::InvalidArgument, kApi,
+                            fmt::format("a custom id must have 1 to {} characters", kMaxCustomIdLength));
+        return out;
+    }
+    Transaction tx(db_);
+    if (!tx.Began()) {
+        out.error = Refusal(BackendErrorKind::InternalError, kApi, SqlError());
+        return out;
+    }
+    {
+        Stmt find(db_, "SELECT player_id FROM accounts WHERE custom_id = ?1");
+        find.Bind(1, customId);
+        const int rc = find.Step();
+        if (rc == SQLITE_ROW) {
+            out.value = LoginResult{find.Text(0), false};
+            return out;
+        }
+        if (rc != SQLITE_DONE) {
+            out.error = Refusal(BackendErrorKind::InternalError, kApi, SqlError());
+            return out;
+        }
+    }
+    if (!create) {
+        out.error = Refusal(BackendErrorKind::AccountNotFound, kApi, "no account has this custom id");
+        return out;
+    }
+    int64_t seq = 1;
+    {
+        Stmt next(db_, "SELECT COALESCE(MAX(seq), 0) + 1 FROM accounts");
+        if (next.Step() != SQLITE_ROW) {
+            out.error = Refusal(BackendErrorKind::InternalError, kApi, SqlError());
+            return out;
+        }
+        seq = next.Int(0);
+    }
+    const std::string playerId = PlayerIdOf(seq);
+    Stmt insert(db_, "INSERT INTO accounts (seq, player_id, custom_id, created_at) VALUES (?1, ?2, ?3, ?4)");
+    insert.Bind(1, seq).Bind(2, playerId).Bind(3, customId).Bind(4, UtcNow());
+    if (insert.Step() != SQLITE_DONE || !tx.Commit()) {
+        out.error = Refusal(BackendErrorKind::InternalError, kApi, SqlError());
+        return out;
+    }
+    out.value = LoginResult{playerId, true};
+    return out;
+}
+
+BackendOutcome<ModifyUserVirtualCurrencyResult> BackendDatabase::Modify(const std::string& playerId,
+                                                                        const std::string& code, int64_t delta,
+                                                                        const char* api) {
+    BackendOutcome<ModifyUserVirtualCurrencyResult> out;
+    auto refuse = [&](BackendErrorKind kind, std::string message) {
+        out.error = Refusal(kind, api, std::move(message));
+        return out;
+    };
+    Transaction tx(db_);
+    if (!tx.Began()) return refuse(BackendErrorKind::InternalError, SqlError());
+    if (!CurrencyDefined(code)) return refuse(BackendErrorKind::UnknownCurrency, "the currency code is not defined");
+    {
+        Stmt account(db_, "SELECT 1 FROM accounts WHERE player_id = ?1");
+        account.Bind(1, playerId);
+        if (account.Step() != SQLITE_ROW)
+            return refuse(BackendErrorKind::AccountNotFound, "the account does not exist");
+    }
+    int64_t balance = 0;
+    {
+        Stmt current(db_, "SELECT balance FROM balances WHERE player_id = ?1 AND code = ?2");
+        current.Bind(1, playerId).Bind(2, code);
+        const int rc = current.Step();
+        if (rc == SQLITE_ROW)
+            balance = current.Int(0);
+        else if (rc != SQLITE_DONE)
+            return refuse(BackendErrorKind::InternalError, SqlError());
+    }
+    const int64_t after = balance + delta;
+    if (after < 0)
+        return refuse(BackendErrorKind::InsufficientFunds,
+                      fmt::format("the balance of {} is {}, {} cannot be subtracted", code, balance, -delta));
+    if (after > INT_MAX)
+        return refuse(
+            BackendErrorKind::BalanceLimitExceeded,
+            fmt::format("the balance of {} is {}, adding {} passes the limit {}", code, balance, delta, INT_MAX));
+    {
+        Stmt put(db_,
+                 "INSERT INTO balances (player_id, code, balance) VALUES (?1, ?2, ?3) "
+                 "ON CONFLICT (player_id, code) DO UPDATE SET balance = excluded.balance");
+        put.Bind(1, playerId).Bind(2, code).Bind(3, after);
+        if (put.Step() != SQLITE_DONE) return refuse(BackendErrorKind::InternalError, SqlError());
+    }
+    {
+        Stmt log(
+            db_,
+            "INSERT INTO currency_changes (player_id, code, change, balance_after, at) VALUES (?1, ?2, ?3, ?4, ?5)");
+        log.Bind(1, playerId).Bind(2, code).Bind(3, delta).Bind(4, after).Bind(5, UtcNow());
+        if (log.Step() != SQLITE_DONE) return refuse(BackendErrorKind::InternalError, SqlError());
+    }
+    if (!tx.Commit()) return refuse(BackendErrorKind::InternalError, SqlError());
+    out.value = ModifyUserVirtualCurrencyResult{code, static_cast<int>(after), static_cast<int>(delta)};
+    return out;
+}
+
+BackendOutcome<GetUserInventoryResult> BackendDatabase::Inventory(const std::string& playerId) {
+    static const char* const kApi = "GetUserInventory";
+    BackendOutcome<GetUserInventoryResult> out;
+    {
+        Stmt account(db_, "SELECT 1 FROM accounts WHERE player_id = ?1");
+        account.Bind(1, playerId);
+        const int rc = account.Step();
+        if (rc == SQLITE_DONE) {
+            out.error = Refusal(BackendErrorKind::AccountNotFound, kApi, "the account does not exist");
+            return out;
+        }
+        if (rc != SQLITE_ROW) {
+            out.error = Refusal(BackendErrorKind::InternalError, kApi, SqlError());
+            return out;
+        }
+    }
+    Stmt s(db_,
+           "SELECT c.code, COALESCE(b.balance, 0) FROM currencies c "
+           "LEFT JOIN balances b ON b.code = c.code AND b.player_id = ?1 ORDER BY c.code");
+    s.Bind(1, playerId);
+    GetUserInventoryResult inv;
+    int rc;
+    while ((rc = s.Step()) == SQLITE_ROW) inv.VirtualCurrency[s.Text(0)] = static_cast<int>(s.Int(1));
+    if (rc != SQLITE_DONE) {
+        out.error = Refusal(BackendErrorKind::InternalError, kApi, SqlError());
+        return out;
+    }
+    out.value = std::move(inv);
+    return out;
+}
+
+std::optional<std::string> BackendDatabase::FindPlayer(const std::string& customId) {
+    Stmt s(db_, "SELECT player_id FROM accounts WHERE custom_id = ?1");
+    s.Bind(1, customId);
+    if (s.Step() == SQLITE_ROW) return s.Text(0);
+    return std::nullopt;
+}
+
+std::optional<int> BackendDatabase::Balance(const std::string& playerId, const std::string& code) {
+    if (!CurrencyDefined(code)) return std::nullopt;
+    {
+        Stmt account(db_, "SELECT 1 FROM accounts WHERE player_id = ?1");
+        account.Bind(1, playerId);
+        if (account.Step() != SQLITE_ROW) return std::nullopt;
+    }
+    Stmt s(db_, "SELECT balance FROM balances WHERE player_id = ?1 AND code = ?2");
+    s.Bind(1, playerId).Bind(2, code);
+    const int rc = s.Step();
+    if (rc == SQLITE_ROW) return static_cast<int>(s.Int(0));
+    if (rc == SQLITE_DONE) return 0;
+    return std::nullopt;
+}
+
+int64_t BackendDatabase::SumOfChanges(const std::string& playerId, const std::string& code) {
+    Stmt s(db_, "SELECT COALESCE(SUM(change), 0) FROM currency_changes WHERE player_id = ?1 AND code = ?2");
+    s.Bind(1, playerId).Bind(2, code);
+    return s.Step() == SQLITE_ROW ? s.Int(0) : 0;
+}
+
+int BackendDatabase::AccountCount() {
+    Stmt s(db_, "SELECT count(*) FROM accounts");
+    return s.Step() == SQLITE_ROW ? static_cast<int>(s.Int(0)) : 0;
+}
+
+bool BackendDatabase::DefineCurrency(const std::string& code) {
+    if (!ValidCurrencyCode(code)) return false;
+    Stmt s(db_, "INSERT OR IGNORE INTO currencies (code) VALUES (?1)");
+    s.Bind(1, code);
+    return s.Step() == SQLITE_DONE;
+}
+
+std::vector<std::string> BackendDatabase::Currencies() {
+    std::vector<std::string> out;
+    Stmt s(db_, "SELECT code FROM currencies ORDER BY code");
+    while (s.Step() == SQLITE_ROW) out.push_back(s.Text(0));
+    return out;
+}
+
+}  // namespace standins

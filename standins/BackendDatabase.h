@@ -1,0 +1,78 @@
+#pragma once
+// The accounts and balances of the local game backend, in an SQLite file of
+// its own (as a remote server keeps them; never the game's save store).
+// One account per custom id; every balance stays between 0 and the largest
+// 32-bit value; each change of a balance is written together with its entry
+// in the change history, in one transaction. Values are always bound, never
+// written into SQL text.
+//
+// Used by the backend stand-in and the operator commands (the diamond grant).
+// Several processes may open the same file: writes wait for each other.
+#include "platform/GameBackend.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace standins {
+
+// A request's answer: the value, or why it was refused.
+template <class T>
+struct BackendOutcome {
+    std::optional<T> value;
+    BackendError error;
+    bool Ok() const { return value.has_value(); }
+};
+
+class BackendDatabase {
+public:
+    struct OpenResult {
+        std::unique_ptr<BackendDatabase> db;  // null when the file cannot be used
+        std::string error;                    // why, naming the path
+    };
+    // Opens (or creates) the file. A file that is not a backend database of
+    // this game, or is damaged, is left untouched and reported.
+    static OpenResult Open(const std::string& path);
+
+    ~BackendDatabase();
+    BackendDatabase(const BackendDatabase&) = delete;
+    BackendDatabase& operator=(const BackendDatabase&) = delete;
+
+    // The longest custom id the backend takes.
+    static constexpr size_t kMaxCustomIdLength = 100;
+
+    // Finds the account of customId; with create, an unknown id gets a new account.
+    BackendOutcome<LoginResult> Login(const std::string& customId, bool create);
+    // Changes the balance of currencyCode on the account by delta (either sign).
+    BackendOutcome<ModifyUserVirtualCurrencyResult> Modify(const std::string& playerId, const std::string& currencyCode,
+                                                           int64_t delta, const char* apiName);
+    // Every defined currency with the account's balance (0 when never changed).
+    BackendOutcome<GetUserInventoryResult> Inventory(const std::string& playerId);
+
+    // Operator and test views.
+    std::optional<std::string> FindPlayer(const std::string& customId);
+    std::optional<int> Balance(const std::string& playerId, const std::string& currencyCode);
+    // The sum of every change ever applied to the balance (it equals the balance).
+    int64_t SumOfChanges(const std::string& playerId, const std::string& currencyCode);
+    int AccountCount();
+    // Adds a currency code to the catalogue ("DI" is defined from the start).
+    bool DefineCurrency(const std::string& currencyCode);
+    std::vector<std::string> Currencies();
+
+    const std::string& Path() const { return path_; }
+
+private:
+    BackendDatabase(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    bool Exec(const char* sql);
+    std::string SqlError() const;
+    bool CurrencyDefined(const std::string& code);
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+};
+
+}  // namespace standins

@@ -1,0 +1,176 @@
+#include "standins/LocalGameBackend.h"
+
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Platform.h"
+#include "platform/Settings.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace standins {
+
+namespace {
+BackendError Unavailable(const char* api, std::string message) {
+    BackendError e;
+    e.Error = BackendErrorKind::ServiceUnavailable;
+    e.ApiName = api;
+    e.ErrorMessage = std::move(message);
+    return e;
+}
+}  // namespace
+
+LocalGameBackend::Options LocalGameBackend::OptionsFrom(const Settings& settings) {
+    Options o;
+    o.latencyMs = std::max(0, settings.Int("backend.latencyMs", o.latencyMs));
+    o.fail = settings.Bool("backend.fail", o.fail);
+    o.failEvery = std::max(0, settings.Int("backend.failEvery", o.failEvery));
+    return o;
+}
+
+LocalGameBackend::LocalGameBackend(const std::string& dbPath, Options options) : options_(options) {
+    auto opened = BackendDatabase::Open(dbPath);
+    db_ = std::move(opened.db);
+    if (!db_) {
+        openError_ = "the account database cannot be used";
+        Log::Error("game backend: " + opened.error + "; every backend request will fail");
+    }
+    SetLatencyMs(options.latencyMs);
+    SetFailEvery(options.failEvery);
+}
+
+LocalGameBackend::~LocalGameBackend() = default;
+
+double LocalGameBackend::Now() const {
+    const IClock* clock = Platform::Services().clock;
+    return clock ? clock->RealtimeSinceStartup() : 0;
+}
+
+void LocalGameBackend::Enqueue(const char* api, std::function<std::function<void()>()> handle, Failure onError) {
+    Request r;
+    r.due = Now() + options_.latencyMs / 1000.0;
+    r.handle = std::move(handle);
+    r.onError = std::move(onError);
+    r.api = api;
+    queue_.push_back(std::move(r));
+}
+
+template <class T>
+std::function<void()> LocalGameBackend::Deliver(const BackendOutcome<T>& outcome, const Success<T>& onSuccess,
+                                                const Failure& onError) {
+    if (outcome.Ok()) {
+        ++accepted_;
+        return [onSuccess, value = *outcome.value] {
+            if (onSuccess) onSuccess(value);
+        };
+    }
+    ++refused_;
+    return [onError, error = outcome.error] {
+        if (onError) onError(error);
+    };
+}
+
+void LocalGameBackend::Pump() {
+    const double now = Now();
+    // In order: a later request never overtakes an earlier one.
+    while (!queue_.empty() && queue_.front().due <= now + 1e-9) {
+        Request r = std::move(queue_.front());
+        queue_.pop_front();
+        ++handled_;
+        std::function<void()> answer;
+        const bool injected = options_.fail || (options_.failEvery > 0 && handled_ % options_.failEvery == 0);
+        if (injected) {
+            ++refused_;
+            answer = [onError = r.onError, e = Unavailable(r.api, "the backend did not answer")] {
+                if (onError) onError(e);
+            };
+        } else if (!db_) {
+            ++refused_;
+            answer = [onError = r.onError, e = Unavailable(r.api, openError_)] {
+                if (onError) onError(e);
+            };
+        } else {
+            answer = r.handle();
+        }
+        Platform::MainThread().Post(std::move(answer));
+    }
+}
+
+void LocalGameBackend::LoginWithCustomID(const std::string& customId, bool createAccount,
+                                         Success<LoginResult> onSuccess, Failure onError) {
+    Enqueue(
+        "LoginWithCustomID",
+        [this, customId, createAccount, onSuccess, onError] {
+            if (createAccount && takeNextNewId_ && !db_->FindPlayer(customId)) {
+                // Another device got there first.
+                takeNextNewId_ = false;
+                db_->Login(customId, true);
+            }
+            auto outcome = db_->Login(customId, createAccount);
+            if (outcome.Ok()) playerId_ = outcome.value->PlayerId;
+            return Deliver(outcome, onSuccess, onError);
+        },
+        onError);
+}
+
+BackendOutcome<ModifyUserVirtualCurrencyResult> LocalGameBackend::Modify(const char* api, const std::string& code,
+                                                                         int amount, int sign) {
+    BackendOutcome<ModifyUserVirtualCurrencyResult> out;
+    if (playerId_.empty()) {
+        out.error.Error = BackendErrorKind::NotLoggedIn;
+        out.error.ApiName = api;
+        out.error.ErrorMessage = "no player is logged in";
+        return out;
+    }
+    if (amount < 0) {
+        out.error.Error = BackendErrorKind::InvalidArgument;
+        out.error.ApiName = api;
+        out.error.ErrorMessage = fmt::format("the amount must not be negative (was {})", amount);
+        return out;
+    }
+    return db_->Modify(playerId_, code, static_cast<int64_t>(sign) * amount, api);
+}
+
+void LocalGameBackend::AddUserVirtualCurrency(const std::string& currencyCode, int amount,
+                                              Success<ModifyUserVirtualCurrencyResult> onSuccess, Failure onError) {
+    Enqueue(
+        "AddUserVirtualCurrency",
+        [this, currencyCode, amount, onSuccess, onError] {
+            return Deliver(Modify("AddUserVirtualCurrency", currencyCode, amount, +1), onSuccess, onError);
+        },
+        onError);
+}
+
+void LocalGameBackend::SubtractUserVirtualCurrency(const std::string& currencyCode, int amount,
+                                                   Success<ModifyUserVirtualCurrencyResult> onSuccess,
+                                                   Failure onError) {
+    Enqueue(
+        "SubtractUserVirtualCurrency",
+        [this, currencyCode, amount, onSuccess, onError] {
+            return Deliver(Modify("SubtractUserVirtualCurrency", currencyCode, amount, -1), onSuccess, onError);
+        },
+        onError);
+}
+
+void LocalGameBackend::GetUserInventory(Success<GetUserInventoryResult> onSuccess, Failure onError) {
+    Enqueue(
+        "GetUserInventory",
+        [this, onSuccess, onError] {
+            BackendOutcome<GetUserInventoryResult> outcome;
+            if (playerId_.empty()) {
+                outcome.error.Error = BackendErrorKind::NotLoggedIn;
+                outcome.error.ApiName = "GetUserInventory";
+                outcome.error.ErrorMessage = "no player is logged in";
+            } else {
+                outcome = db_->Inventory(playerId_);
+            }
+            return Deliver(outcome, onSuccess, onError);
+        },
+        onError);
+}
+
+bool LocalGameBackend::MarkCustomIdTaken(const std::string& customId) { return db_ && db_->Login(customId, true).Ok(); }
+
+}  // namespace standins
