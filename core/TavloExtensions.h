@@ -5,12 +5,23 @@
 #include "core/ItemType.h"
 #include "core/RichTextColor.h"
 #include "platform/DateTime.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
+#include "platform/Sprite.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+enum class Popups : int32_t;  // presentation/Popups.h
+class Image;                  // platform/ui/Image.h
+class SpriteRenderer;         // platform/ui/SpriteRenderer.h
 
 class TavloExtensions {
 public:
@@ -112,6 +123,47 @@ public:
     static std::string Green(const std::string& Source) { return SetColor(Source, RichTextColor::Green); }
     static std::string Cyan(const std::string& Source) { return SetColor(Source, RichTextColor::Cyan); }
     static std::string White(const std::string& Source) { return SetColor(Source, RichTextColor::White); }
+
+    // ---- Popups (presentation/TavloExtensionsPopups.cpp) ----
+
+    // Builds the popup whose address is the name of `popup` at the top level of
+    // the current scene, in a later frame. Once it exists (its own creation step
+    // has run), onLoad, when given, receives the popup's component T. When the
+    // popup cannot be built, or has no T, the error is logged and onLoad is
+    // never called.
+    template <class T>
+    static void Open(Popups popup, std::function<void(T&)> onLoad = nullptr) {
+        OpenPopupObject(popup, [onLoad = std::move(onLoad)](GameObject& obj) {
+            T* component = obj.GetComponent<T>();
+            if (!component) {
+                Log::Error("[Open] popup \"" + obj.name + "\" has not the component asked for");
+                return;
+            }
+            if (onLoad) onLoad(*component);
+        });
+    }
+    // The same without the component: onCreated receives the popup's screen object.
+    static void OpenPopupObject(Popups popup, std::function<void(GameObject&)> onCreated);
+
+    // ---- Pictures (presentation/TavloExtensionsImages.cpp) ----
+    // Loads arrive in a later frame. A target destroyed meanwhile is skipped.
+
+    // Appends every sprite of the sheet at sheetName to spr, in the sheet's
+    // order, then calls onComplete. An empty name logs "Path null Error"; a
+    // sheet that cannot be loaded is logged by the asset loader. Neither ever
+    // calls onComplete.
+    static void LoadSplitSprites(std::shared_ptr<std::vector<Sprite>> spr, const std::string& sheetName,
+                                 std::function<void()> onComplete = nullptr);
+    // Shows the picture at imageName on img (pivot at the lower-left corner),
+    // then calls onComplete (also when img has gone meanwhile). An empty name
+    // logs "Path null Error" and never calls onComplete.
+    static void SetTextureAsync(Image* img, const std::string& imageName, std::function<void()> onComplete = nullptr);
+    // Shows texture on img as a sprite covering all of it, pivot (0, 0); nothing when either is missing.
+    static void SetTexture(Image* img, std::shared_ptr<ITexture> texture);
+    // Shows the picture at imageName on a scene sprite, pivot at its centre, or
+    // at pivotset (fractions of width and height). An empty name does nothing.
+    static void SetTextureAsync(SpriteRenderer* sprRenderer, const std::string& imageName);
+    static void SetTextureAsync(SpriteRenderer* sprRenderer, const std::string& imageName, Vector2 pivotset);
 
 private:
     static bool InRange(int index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }

@@ -1,0 +1,314 @@
+#include "presentation/PopupLayouts.h"
+
+#include "core/GameManager.h"
+#include "core/PlayerDataService.h"
+#include "core/TranslationIds.h"
+#include "platform/AssetLoader.h"
+#include "platform/GameObject.h"
+#include "platform/Platform.h"
+#include "platform/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "presentation/ButtonSound.h"
+#include "presentation/OpenUrl.h"
+#include "presentation/PopupMessage.h"
+#include "presentation/PopupOption.h"
+#include "presentation/PopupView.h"
+#include "presentation/Popups.h"
+#include "presentation/SoundManager.h"
+#include "presentation/TranslateCore.h"
+
+#include <algorithm>
+#include <string>
+
+namespace PopupLayouts {
+namespace {
+
+// Translation rows of the popups.
+constexpr int kOptionsTitle = 22;
+constexpr int kClose = 24;
+constexpr int kMusic = 69;
+constexpr int kEffects = 70;
+constexpr int kUserCode = 71;
+constexpr int kTerms = 72;
+constexpr int kPolicy = 73;
+constexpr int kPaymentNotice = 74;
+
+// The pastel palette.
+constexpr Color kPanel = Color::Hex(0xFFF6E9);
+constexpr Color kPanelEdge = Color::Hex(0xF2D9C4);
+constexpr Color kPink = Color::Hex(0xF59AB5);
+constexpr Color kPinkShade = Color::Hex(0xD97C99);
+constexpr Color kMuted = Color::Hex(0xC2AFA2);
+constexpr Color kMutedShade = Color::Hex(0xA08D80);
+constexpr Color kBrown = Color::Hex(0x6B4A3A);
+constexpr Color kLink = Color::Hex(0xD45F86);
+constexpr Color kTrack = Color::Hex(0xEBDACB);
+constexpr Color kDim{0.24f, 0.16f, 0.12f, 0.45f};
+
+TranslateType Language() {
+    if (TranslateCore* core = TranslateCore::Instance()) return core->setType;
+    return TranslateCore::ConfiguredLanguage();
+}
+
+std::string Tr(int id) { return SVC::PlayerData().GetTranslateStr(Language(), id); }
+
+GameObject& Ui(const std::string& name, Transform* parent) { return GameObject::Create(name, parent, true); }
+
+Image& Fill(GameObject& obj, Color color, float cornerRadius, bool raycastTarget) {
+    auto& image = obj.AddComponent<Image>();
+    image.color = color;
+    image.cornerRadius = cornerRadius;
+    image.raycastTarget = raycastTarget;
+    return image;
+}
+
+Text& Label(GameObject& obj, const std::string& text, float size, Color color, bool bold = false) {
+    auto& label = obj.AddComponent<Text>();
+    label.text = text;
+    label.fontSize = size;
+    label.color = color;
+    label.bold = bold;
+    label.alignment = TextAlign::Center;
+    label.verticalAlignment = TextVAlign::Middle;
+    label.bestFit = true;
+    label.minFontSize = 22;
+    return label;
+}
+
+// Places obj at the top centre of its parent, its top edge `top` pixels down.
+void FromTop(GameObject& obj, Vector2 size, float top) { obj.transform().Place({0.5f, 1}, size, {0, -top}, {0.5f, 1}); }
+void FromBottom(GameObject& obj, Vector2 size, float bottom) {
+    obj.transform().Place({0.5f, 0}, size, {0, bottom}, {0.5f, 0});
+}
+
+// The popup above every popup open now.
+int NextSortingOrder() {
+    int order = BaseSortingOrder - 1;
+    for (PopupBase* open : GameObject::FindObjectsOfType<PopupBase>(true))
+        if (Canvas* canvas = open->GetComponent<Canvas>()) order = std::max(order, canvas->sortingOrder);
+    return order + 1;
+}
+
+// The root with its canvas, the dimmed backdrop that takes every touch
+// meant for the screen beneath, and the panel.
+struct Frame {
+    GameObject& root;
+    GameObject& panel;
+};
+Frame PopupFrame(const std::string& name, Vector2 panelSize) {
+    const int order = NextSortingOrder();
+    auto& root = GameObject::Create(name, nullptr, true);
+    root.AddComponent<Canvas>().sortingOrder = order;
+    auto& dim = Ui("Dim", &root.transform());
+    dim.transform().Stretch();
+    Fill(dim, kDim, 0, true);
+    auto& edge = Ui("PanelEdge", &root.transform());
+    edge.transform().Place({0.5f, 0.5f}, {panelSize.x + 16, panelSize.y + 16}, {0, -6});
+    Fill(edge, kPanelEdge, 56, false);
+    auto& panel = Ui("Panel", &root.transform());
+    panel.transform().Place({0.5f, 0.5f}, panelSize);
+    Fill(panel, kPanel, 48, true);
+    return {root, panel};
+}
+
+struct ButtonParts {
+    GameObject& obj;
+    Button& button;
+    Text& label;
+};
+// A rounded button with a darker lower edge; the face tints while pressed.
+ButtonParts MakeButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size, Color face,
+                       Color shade, ButtonSoundType sound) {
+    auto& obj = Ui(name, parent);
+    obj.transform().Place({0.5f, 0.5f}, size);
+    Fill(obj, shade, size.y / 2, true);
+    auto& top = Ui("Face", &obj.transform());
+    top.transform().Stretch(0, 8, 0, 0);
+    Image& faceImage = Fill(top, face, (size.y - 8) / 2, false);
+    auto& labelObj = Ui("Label", &top.transform());
+    labelObj.transform().Stretch(24, 0, 24, 0);
+    Text& label = Label(labelObj, text, 44, Color::White(), true);
+    auto& button = obj.AddComponent<Button>();
+    button.targetGraphic = MakeRef<Graphic>(&faceImage);
+    obj.AddComponent<ButtonSound>()._type = sound;
+    return {obj, button, label};
+}
+
+ButtonParts PinkButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size,
+                       ButtonSoundType sound = ButtonSoundType::buttontap) {
+    return MakeButton(parent, name, text, size, kPink, kPinkShade, sound);
+}
+
+// A slider over the whole width of its rect: a track, a pink fill from the
+// left and a round handle. The rect is taller than the track so it is easy to touch.
+Slider& MakeSlider(Transform* parent, const std::string& name, Vector2 size, float top, float startValue) {
+    auto& obj = Ui(name, parent);
+    FromTop(obj, size, top);
+    Fill(obj, Color::Clear(), 0, true);
+    auto& track = Ui("Track", &obj.transform());
+    track.transform().Stretch(0, size.y / 2 - 16, 0, size.y / 2 - 16);
+    Fill(track, kTrack, 16, false);
+    auto& fill = Ui("Fill", &track.transform());
+    fill.transform().Stretch();
+    Fill(fill, kPink, 16, false);
+    auto& handle = Ui("Handle", &obj.transform());
+    handle.transform().Place({0, 0.5f}, {76, 76});
+    Fill(handle, kPinkShade, 38, false);
+    auto& dot = Ui("Dot", &handle.transform());
+    dot.transform().Stretch(12, 12, 12, 12);
+    Fill(dot, Color::White(), 26, false);
+    auto& slider = obj.AddComponent<Slider>();
+    slider.fillRect = fill.AsRef();
+    slider.handleRect = handle.AsRef();
+    slider.SetValueWithoutNotify(startValue);
+    return slider;
+}
+
+// An information page: its title, the page's link (a deployment setting) when
+// one is set, and a close button.
+GameObject& BuildPage(Popups kind, int titleId, const std::string& linkSetting) {
+    return GameObject::Instantiate([&]() -> GameObject& {
+        Frame f = PopupFrame(PopupName(kind), {900, 1100});
+        auto& view = f.root.AddComponent<PopupView>();
+        auto& title = Ui("Title", &f.panel.transform());
+        FromTop(title, {780, 130}, 60);
+        Label(title, Tr(titleId), 56, kBrown, true);
+        auto& rule = Ui("Rule", &f.panel.transform());
+        FromTop(rule, {720, 6}, 205);
+        Fill(rule, kPink, 3, false);
+
+        const std::string link = Platform::Config().String(linkSetting);
+        if (!link.empty()) {
+            auto& linkObj = Ui("Link", &f.panel.transform());
+            FromTop(linkObj, {760, 260}, 320);
+            Label(linkObj, link, 38, kLink).raycastTarget = true;
+            auto& opener = linkObj.AddComponent<OpenUrl>();
+            opener.setURL = link;
+            Ref<OpenUrl> openRef = MakeRef(&opener);
+            linkObj.AddComponent<Button>().onClick.AddListener([openRef] {
+                if (OpenUrl* o = openRef.Get()) o->OpenLink();
+            });
+        }
+
+        ButtonParts close =
+            PinkButton(&f.panel.transform(), "CloseButton", Tr(kClose), {420, 124}, ButtonSoundType::buttonclose);
+        FromBottom(close.obj, {420, 124}, 70);
+        view._btnClose = MakeRef(&close.button);
+        return f.root;
+    });
+}
+
+}  // namespace
+
+GameObject& BuildPopupMessage() {
+    return GameObject::Instantiate([]() -> GameObject& {
+        Frame f = PopupFrame(PopupName(Popups::PopupMessage), {880, 640});
+        auto& popup = f.root.AddComponent<PopupMessage>();
+
+        auto& message = Ui("Message", &f.panel.transform());
+        message.transform().Place({0.5f, 0.5f}, {780, 380}, {0, 90});
+        Text& text = Label(message, "", 46, kBrown);
+        text.minFontSize = 26;
+
+        // The second button sits left of OK; while it is hidden OK is centred.
+        auto& row = Ui("Buttons", &f.panel.transform());
+        FromBottom(row, {800, 128}, 60);
+        auto& layout = row.AddComponent<HorizontalLayoutGroup>();
+        layout.spacing = 56;
+        layout.childAlignment = TextAnchor::MiddleCenter;
+        ButtonParts second = MakeButton(&row.transform(), "Button2", Tr(TranslationIds::Cancel), {340, 124}, kMuted,
+                                        kMutedShade, ButtonSoundType::buttonclose);
+        second.obj.SetActive(false);
+        ButtonParts ok = PinkButton(&row.transform(), "OkButton", Tr(TranslationIds::Ok), {340, 124});
+
+        popup._text = MakeRef(&text);
+        popup._messageObj = message.AsRef();
+        popup._btnOk = MakeRef(&ok.button);
+        popup._buttonmes = MakeRef(&ok.label);
+        popup._btnClose2 = MakeRef(&second.button);
+        popup._buttonmes2 = MakeRef(&second.label);
+        popup._button2 = second.obj.AsRef();
+        return f.root;
+    });
+}
+
+GameObject& BuildPopupSikin() { return BuildPage(Popups::PopupSikin, kPaymentNotice, "links.info"); }
+GameObject& BuildPopupPolicy() { return BuildPage(Popups::PopupPolicy, kPolicy, "links.policy"); }
+GameObject& BuildPopupKiyaku() { return BuildPage(Popups::PopupKiyaku, kTerms, "links.terms"); }
+
+GameObject& BuildPopupOption() {
+    return GameObject::Instantiate([]() -> GameObject& {
+        Frame f = PopupFrame(PopupName(Popups::PopupOption), {920, 1500});
+        auto& popup = f.root.AddComponent<PopupOption>();
+        Transform* panel = &f.panel.transform();
+
+        auto& title = Ui("Title", panel);
+        FromTop(title, {780, 120}, 50);
+        Label(title, Tr(kOptionsTitle), 58, kBrown, true);
+
+        // The sliders start where the mixer is, so setting them from the
+        // player record passes a saved volume on to the mixer.
+        SoundManager* sound = SoundManager::Instance();
+        const float bgmNow = sound ? sound->Volume().bgm : 1.0f;
+        const float seNow = sound ? sound->Volume().se : 1.0f;
+        Ref<PopupOption> self = MakeRef(&popup);
+
+        auto& bgmLabel = Ui("BgmLabel", panel);
+        FromTop(bgmLabel, {700, 70}, 200);
+        Label(bgmLabel, Tr(kMusic), 42, kBrown).alignment = TextAlign::Left;
+        Slider& bgm = MakeSlider(panel, "BgmSlider", {700, 90}, 275, bgmNow);
+        bgm.onValueChanged.AddListener([self](float) {
+            if (PopupOption* p = self.Get()) p->ChangeBGMVolume();
+        });
+
+        auto& seLabel = Ui("SeLabel", panel);
+        FromTop(seLabel, {700, 70}, 400);
+        Label(seLabel, Tr(kEffects), 42, kBrown).alignment = TextAlign::Left;
+        Slider& se = MakeSlider(panel, "SeSlider", {700, 90}, 475, seNow);
+        se.onValueChanged.AddListener([self](float) {
+            if (PopupOption* p = self.Get()) p->ChangeSeVolume();
+        });
+
+        ButtonParts kiyaku = PinkButton(panel, "KiyakuButton", Tr(kTerms), {660, 116});
+        FromTop(kiyaku.obj, {660, 116}, 640);
+        ButtonParts policy = PinkButton(panel, "PolicyButton", Tr(kPolicy), {660, 116});
+        FromTop(policy.obj, {660, 116}, 786);
+        ButtonParts sikin = PinkButton(panel, "SikinButton", Tr(kPaymentNotice), {660, 116});
+        FromTop(sikin.obj, {660, 116}, 932);
+
+        auto& codeLabel = Ui("UserCodeLabel", panel);
+        FromTop(codeLabel, {780, 60}, 1090);
+        Label(codeLabel, Tr(kUserCode), 36, kBrown, true);
+        auto& code = Ui("UserCode", panel);
+        FromTop(code, {820, 60}, 1150);
+        Text& codeText = Label(code, "", 32, kBrown);
+        codeText.minFontSize = 18;
+
+        ButtonParts close = PinkButton(panel, "CloseButton", Tr(kClose), {420, 124}, ButtonSoundType::buttonclose);
+        FromBottom(close.obj, {420, 124}, 60);
+
+        popup._bgmSlider = MakeRef(&bgm);
+        popup._seSlider = MakeRef(&se);
+        popup._kiyaku = MakeRef(&kiyaku.button);
+        popup._policy = MakeRef(&policy.button);
+        popup._sikin = MakeRef(&sikin.button);
+        popup._userCode = MakeRef(&codeText);
+        popup._btnClose = MakeRef(&close.button);
+        return f.root;
+    });
+}
+
+void Register(IAssetLoader& loader) {
+    loader.RegisterObjectFactory(PopupName(Popups::PopupMessage), BuildPopupMessage);
+    loader.RegisterObjectFactory(PopupName(Popups::PopupSikin), BuildPopupSikin);
+    loader.RegisterObjectFactory(PopupName(Popups::PopupPolicy), BuildPopupPolicy);
+    loader.RegisterObjectFactory(PopupName(Popups::PopupKiyaku), BuildPopupKiyaku);
+    loader.RegisterObjectFactory(PopupName(Popups::PopupOption), BuildPopupOption);
+}
+
+}  // namespace PopupLayouts

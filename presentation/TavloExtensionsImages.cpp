@@ -1,0 +1,56 @@
+// Loading pictures and sprite sheets into images and scene sprites.
+#include "core/TavloExtensions.h"
+#include "platform/AssetLoader.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/SpriteRenderer.h"
+
+void TavloExtensions::LoadSplitSprites(std::shared_ptr<std::vector<Sprite>> spr, const std::string& sheetName,
+                                       std::function<void()> onComplete) {
+    if (sheetName.empty()) {
+        Log::Error("Path null Error");
+        return;
+    }
+    if (!spr) spr = std::make_shared<std::vector<Sprite>>();
+    Platform::Assets().LoadSpritesAsync(sheetName,
+                                        [spr, onComplete = std::move(onComplete)](const std::vector<Sprite>& sprites) {
+                                            const std::vector<Sprite> copy(sprites.begin(), sprites.end());
+                                            spr->insert(spr->end(), copy.begin(), copy.end());
+                                            if (onComplete) onComplete();
+                                        });
+}
+
+void TavloExtensions::SetTextureAsync(Image* img, const std::string& imageName, std::function<void()> onComplete) {
+    if (imageName.empty()) {
+        Log::Error("Path null Error");
+        return;
+    }
+    Ref<Image> target = MakeRef(img);
+    Platform::Assets().LoadTextureAsync(
+        imageName, [target, onComplete = std::move(onComplete)](std::shared_ptr<ITexture> texture) {
+            Image* image = target.Get();
+            SetTexture(image && !image->IsDestroyed() ? image : nullptr, std::move(texture));
+            if (onComplete) onComplete();
+        });
+}
+
+void TavloExtensions::SetTexture(Image* img, std::shared_ptr<ITexture> texture) {
+    if (!img || !texture) return;
+    img->sprite = Sprite::WholeTexture(std::move(texture), {0, 0});
+}
+
+void TavloExtensions::SetTextureAsync(SpriteRenderer* sprRenderer, const std::string& imageName) {
+    SetTextureAsync(sprRenderer, imageName, Vector2{0.5f, 0.5f});
+}
+
+void TavloExtensions::SetTextureAsync(SpriteRenderer* sprRenderer, const std::string& imageName, Vector2 pivotset) {
+    if (imageName.empty()) return;
+    Ref<SpriteRenderer> target = MakeRef(sprRenderer);
+    Platform::Assets().LoadTextureAsync(imageName, [target, pivotset](std::shared_ptr<ITexture> texture) {
+        SpriteRenderer* renderer = target.Get();
+        if (!renderer || renderer->IsDestroyed() || !texture) return;
+        renderer->sprite = Sprite::WholeTexture(std::move(texture), pivotset);
+    });
+}
