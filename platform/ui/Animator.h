@@ -58,6 +58,8 @@ public:
     void Describe(std::vector<std::pair<std::string, std::string>>& fields) const override;
 
 private:
+    // Binds the controller when it was set or swapped since the last call.
+    bool Ready();
     void Enter(const std::string& state, float time);
     bool CheckTransitions();
     void Pose() const;
@@ -67,5 +69,6 @@ private:
     std::map<std::string, float> params_;
     std::string state_;
     float time_ = 0;
-    bool started_ = false;
+    float eventFrom_ = 0;  // events after this time fire on the next advance
+    const AnimatorController* bound_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "platform/Math.h"
 #include "platform/Sprite.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -126,8 +127,8 @@ public:
     static constexpr const char* AnyState = "Any State";
 
     std::string defaultState;  // "" = the first state added
-    std::vector<AnimatorState> states;
-    std::vector<AnimatorTransition> transitions;  // checked in order: any-state ones first, then the current state's
+    std::deque<AnimatorState> states;  // references returned by AddState stay valid
+    std::deque<AnimatorTransition> transitions;  // checked in order: any-state ones first, then the current state's
     std::vector<AnimatorParameter> parameters;
 
     AnimatorState& AddState(const std::string& name, float length = 1, bool loop = false);

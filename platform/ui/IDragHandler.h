@@ -8,6 +8,9 @@
 class IDragHandler {
 public:
     virtual ~IDragHandler() = default;
+    // A press began on or below this object, before it is known whether it
+    // becomes a drag (a scroll view stops gliding here).
+    virtual void OnInitializePotentialDrag(const PointerEventData& e) { (void)e; }
     virtual void OnBeginDrag(const PointerEventData& e) { (void)e; }
     virtual void OnDrag(const PointerEventData& e) = 0;
     virtual void OnEndDrag(const PointerEventData& e) { (void)e; }

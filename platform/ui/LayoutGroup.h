@@ -31,6 +31,8 @@ protected:
     // Places child with its top-left corner at (x, y) from the group's top-left
     // (canvas pixels, y down) with the given size.
     static void Put(Transform& child, float x, float y, float w, float h);
+    // A child's size before its own scale (layouts place unscaled sizes).
+    static Vector2 SizeOf(const Transform& child);
     // Offset of a block of size (w, h) inside the padded area for childAlignment.
     Vector2 AlignOffset(float w, float h) const;
     void ResizeTo(float w, float h, bool width, bool height);

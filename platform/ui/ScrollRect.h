@@ -12,10 +12,9 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/ui/IDragHandler.h"
-#include "platform/ui/IPointerHandler.h"
 #include "platform/ui/UiEvent.h"
 
-class ScrollRect : public Component, public IDragHandler, public IPointerHandler {
+class ScrollRect : public Component, public IDragHandler {
 public:
     Ref<GameObject> content;
     Ref<GameObject> viewport;  // unset: this object
@@ -43,15 +42,16 @@ public:
     void Clamp();
 
     void LateUpdate() override;
-    void OnPointerDown(const PointerEventData& e) override;
+    void OnInitializePotentialDrag(const PointerEventData& e) override;
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;
     void Describe(std::vector<std::pair<std::string, std::string>>& fields) const override;
 
 private:
+    Transform* Content() const;
     Vector2 velocity_{};  // canvas pixels per second, y down
-    Vector2 lastDragDelta_{};
-    double lastDragTime_ = 0;
+    Vector2 dragStartContent_{};
+    Vector2 lastContentPos_{};
     bool dragging_ = false;
 };

@@ -1,0 +1,26 @@
+#pragma once
+// The automation runner's UI commands: tap, tap-at, drag, expect-text,
+// expect-text-contains, expect-active, expect-inactive and screenshot.
+// Pointer commands go through the real input path (the scripted pointer, the
+// event system, the buttons), one press or move per frame.
+#include <string>
+
+class IRenderer;
+
+namespace engine {
+class ScriptRunner;
+class Engine;
+class PointerInput;
+
+// renderer may be null: screenshot then fails with a clear message.
+void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, IRenderer* renderer);
+
+// Where `tap NAME` would press, or why it cannot ("" when it can): the object
+// must exist active, be visible (no zero canvas-group alpha, a size on the
+// canvas) and be the topmost raycast target at its centre (or lie under it).
+struct TapTarget {
+    float x = 0, y = 0;
+    std::string error;
+};
+TapTarget FindTapTarget(const std::string& nameOrPath);
+}  // namespace engine
