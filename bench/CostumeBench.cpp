@@ -89,9 +89,8 @@ void BM_CopyCostumeRows(benchmark::State& state) {
         benchmark::DoNotOptimize(copy.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(list.size()));
-    state.counters["time_per_row"] = benchmark::Counter(static_cast<double>(list.size()),
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["time_per_row"] = benchmark::Counter(
+        static_cast<double>(list.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_AssembleCostumeList_Adjacent(benchmark::State& state) { Assemble(state, false); }

@@ -11,11 +11,16 @@ inline constexpr int BodyTypeCount = 5;
 // The value's name; "" for a value outside the five body types.
 inline const char* BodyTypeName(BodyType type) {
     switch (type) {
-        case BodyType::kitune: return "kitune";
-        case BodyType::inu: return "inu";
-        case BodyType::kuma: return "kuma";
-        case BodyType::neko: return "neko";
-        case BodyType::usagi: return "usagi";
+        case BodyType::kitune:
+            return "kitune";
+        case BodyType::inu:
+            return "inu";
+        case BodyType::kuma:
+            return "kuma";
+        case BodyType::neko:
+            return "neko";
+        case BodyType::usagi:
+            return "usagi";
     }
     return "";
 }

@@ -28,22 +28,38 @@ inline constexpr int CostumeDataTypeCount = 16;
 // The list's name; "" for a value that names no list.
 inline const char* CostumeDataTypeName(CostumeDataType type) {
     switch (type) {
-        case CostumeDataType::Tops3: return "Tops3";
-        case CostumeDataType::Tops2: return "Tops2";
-        case CostumeDataType::Tops1: return "Tops1";
-        case CostumeDataType::Bottoms2: return "Bottoms2";
-        case CostumeDataType::Bottoms1: return "Bottoms1";
-        case CostumeDataType::OnePiece3: return "OnePiece3";
-        case CostumeDataType::OnePiece2: return "OnePiece2";
-        case CostumeDataType::OnePiece1: return "OnePiece1";
-        case CostumeDataType::Special: return "Special";
-        case CostumeDataType::SocksShoes: return "SocksShoes";
-        case CostumeDataType::AccessoryLeft: return "AccessoryLeft";
-        case CostumeDataType::AccessoryRight: return "AccessoryRight";
-        case CostumeDataType::AccessoryTop: return "AccessoryTop";
-        case CostumeDataType::BraceletLeft: return "BraceletLeft";
-        case CostumeDataType::BraceletRight: return "BraceletRight";
-        case CostumeDataType::BraceletDouble: return "BraceletDouble";
+        case CostumeDataType::Tops3:
+            return "Tops3";
+        case CostumeDataType::Tops2:
+            return "Tops2";
+        case CostumeDataType::Tops1:
+            return "Tops1";
+        case CostumeDataType::Bottoms2:
+            return "Bottoms2";
+        case CostumeDataType::Bottoms1:
+            return "Bottoms1";
+        case CostumeDataType::OnePiece3:
+            return "OnePiece3";
+        case CostumeDataType::OnePiece2:
+            return "OnePiece2";
+        case CostumeDataType::OnePiece1:
+            return "OnePiece1";
+        case CostumeDataType::Special:
+            return "Special";
+        case CostumeDataType::SocksShoes:
+            return "SocksShoes";
+        case CostumeDataType::AccessoryLeft:
+            return "AccessoryLeft";
+        case CostumeDataType::AccessoryRight:
+            return "AccessoryRight";
+        case CostumeDataType::AccessoryTop:
+            return "AccessoryTop";
+        case CostumeDataType::BraceletLeft:
+            return "BraceletLeft";
+        case CostumeDataType::BraceletRight:
+            return "BraceletRight";
+        case CostumeDataType::BraceletDouble:
+            return "BraceletDouble";
     }
     return "";
 }

@@ -12,12 +12,12 @@ struct Marker {
 };
 // In the order they are tested: "T1" before "T2" and "T3", "ACT" before "ACB".
 constexpr Marker kMarkers[] = {
-    {"T1", CostumeDataType::Tops1},          {"T2", CostumeDataType::Tops2},
-    {"T3", CostumeDataType::Tops3},          {"BTM1", CostumeDataType::Bottoms1},
-    {"BTM2", CostumeDataType::Bottoms2},     {"SS", CostumeDataType::SocksShoes},
-    {"SP", CostumeDataType::Special},        {"ONE3", CostumeDataType::OnePiece3},
-    {"ONE2", CostumeDataType::OnePiece2},    {"ONE1", CostumeDataType::OnePiece1},
-    {"ACT", CostumeDataType::AccessoryTop},  {"ACB", CostumeDataType::AccessoryTop},
+    {"T1", CostumeDataType::Tops1},           {"T2", CostumeDataType::Tops2},
+    {"T3", CostumeDataType::Tops3},           {"BTM1", CostumeDataType::Bottoms1},
+    {"BTM2", CostumeDataType::Bottoms2},      {"SS", CostumeDataType::SocksShoes},
+    {"SP", CostumeDataType::Special},         {"ONE3", CostumeDataType::OnePiece3},
+    {"ONE2", CostumeDataType::OnePiece2},     {"ONE1", CostumeDataType::OnePiece1},
+    {"ACT", CostumeDataType::AccessoryTop},   {"ACB", CostumeDataType::AccessoryTop},
     {"BRB", CostumeDataType::BraceletDouble},
 };
 }  // namespace

@@ -4,20 +4,35 @@
 #include <optional>
 #include <string>
 
-enum class CostumeType : int { Tops = 0, Bottoms = 1, SocksShoes = 2, Accessory = 3, Bracelet = 4, Special = 5, Onepiece = 6 };
+enum class CostumeType : int {
+    Tops = 0,
+    Bottoms = 1,
+    SocksShoes = 2,
+    Accessory = 3,
+    Bracelet = 4,
+    Special = 5,
+    Onepiece = 6
+};
 
 inline constexpr int CostumeTypeCount = 7;
 
 // The value's name; "" for a value outside the seven slots.
 inline const char* CostumeTypeName(CostumeType type) {
     switch (type) {
-        case CostumeType::Tops: return "Tops";
-        case CostumeType::Bottoms: return "Bottoms";
-        case CostumeType::SocksShoes: return "SocksShoes";
-        case CostumeType::Accessory: return "Accessory";
-        case CostumeType::Bracelet: return "Bracelet";
-        case CostumeType::Special: return "Special";
-        case CostumeType::Onepiece: return "Onepiece";
+        case CostumeType::Tops:
+            return "Tops";
+        case CostumeType::Bottoms:
+            return "Bottoms";
+        case CostumeType::SocksShoes:
+            return "SocksShoes";
+        case CostumeType::Accessory:
+            return "Accessory";
+        case CostumeType::Bracelet:
+            return "Bracelet";
+        case CostumeType::Special:
+            return "Special";
+        case CostumeType::Onepiece:
+            return "Onepiece";
     }
     return "";
 }

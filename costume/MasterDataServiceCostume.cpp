@@ -29,22 +29,38 @@ const std::vector<CostumeEntity>* MasterDataService::CostumeList(CostumeDataType
     if (!MasterData) return nullptr;
     GameMaster& m = *MasterData;
     switch (type) {
-        case CostumeDataType::Tops3: return &m.Tops3;
-        case CostumeDataType::Tops2: return &m.Tops2;
-        case CostumeDataType::Tops1: return &m.Tops1;
-        case CostumeDataType::Bottoms2: return &m.Bottoms2;
-        case CostumeDataType::Bottoms1: return &m.Bottoms1;
-        case CostumeDataType::OnePiece3: return &m.OnePiece3;
-        case CostumeDataType::OnePiece2: return &m.OnePiece2;
-        case CostumeDataType::OnePiece1: return &m.OnePiece1;
-        case CostumeDataType::Special: return &m.Special;
-        case CostumeDataType::SocksShoes: return &m.SocksShoes;
-        case CostumeDataType::AccessoryLeft: return &m.AccessoryLeft;
-        case CostumeDataType::AccessoryRight: return &m.AccessoryRight;
-        case CostumeDataType::AccessoryTop: return &m.AccessoryTop;
-        case CostumeDataType::BraceletLeft: return &m.BraceletLeft;
-        case CostumeDataType::BraceletRight: return &m.BraceletRight;
-        case CostumeDataType::BraceletDouble: return &m.BraceletDouble;
+        case CostumeDataType::Tops3:
+            return &m.Tops3;
+        case CostumeDataType::Tops2:
+            return &m.Tops2;
+        case CostumeDataType::Tops1:
+            return &m.Tops1;
+        case CostumeDataType::Bottoms2:
+            return &m.Bottoms2;
+        case CostumeDataType::Bottoms1:
+            return &m.Bottoms1;
+        case CostumeDataType::OnePiece3:
+            return &m.OnePiece3;
+        case CostumeDataType::OnePiece2:
+            return &m.OnePiece2;
+        case CostumeDataType::OnePiece1:
+            return &m.OnePiece1;
+        case CostumeDataType::Special:
+            return &m.Special;
+        case CostumeDataType::SocksShoes:
+            return &m.SocksShoes;
+        case CostumeDataType::AccessoryLeft:
+            return &m.AccessoryLeft;
+        case CostumeDataType::AccessoryRight:
+            return &m.AccessoryRight;
+        case CostumeDataType::AccessoryTop:
+            return &m.AccessoryTop;
+        case CostumeDataType::BraceletLeft:
+            return &m.BraceletLeft;
+        case CostumeDataType::BraceletRight:
+            return &m.BraceletRight;
+        case CostumeDataType::BraceletDouble:
+            return &m.BraceletDouble;
     }
     return nullptr;
 }

@@ -7,9 +7,12 @@ enum class SearchType : int { All = 0, Unlock = 1, Lock = 2 };
 
 inline const char* SearchTypeName(SearchType type) {
     switch (type) {
-        case SearchType::All: return "All";
-        case SearchType::Unlock: return "Unlock";
-        case SearchType::Lock: return "Lock";
+        case SearchType::All:
+            return "All";
+        case SearchType::Unlock:
+            return "Unlock";
+        case SearchType::Lock:
+            return "Lock";
     }
     return "";
 }

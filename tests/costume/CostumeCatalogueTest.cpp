@@ -63,8 +63,8 @@ private:
 };
 
 // A list whose items' rows are interleaved: A, B, A, C, B, A.
-const std::vector<CostumeEntity> kMixed = {Row("A", "Main", 1, 2),   Row("B", "Main", 3, 4),
-                                           Row("A", "Left1", 5, 6),  Row("C", "Main", 7, 8),
+const std::vector<CostumeEntity> kMixed = {Row("A", "Main", 1, 2),    Row("B", "Main", 3, 4),
+                                           Row("A", "Left1", 5, 6),   Row("C", "Main", 7, 8),
                                            Row("B", "Right1", 9, 10), Row("A", "Right1", -1.5f, 0.25f)};
 
 TEST(FetchCostumePartsTest, ItemsInOrderOfFirstRowAndRowsInListOrder) {
@@ -115,7 +115,8 @@ TEST(FetchCostumePartsTest, TheLastRowDecidesSlotNameAndRarity) {
     TestPlatform tp;
     CostumeEntity second = Row("X", "Left1", 0, 0, "Onepiece", "SR");
     second.CostumeName = "あとのなまえ";
-    const auto items = MasterDataService::FetchCostumeParts({Row("X", "Main", 0, 0, "Tops", "N"), second}, SearchType::All);
+    const auto items =
+        MasterDataService::FetchCostumeParts({Row("X", "Main", 0, 0, "Tops", "N"), second}, SearchType::All);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].CostumeTypes, CostumeType::Onepiece);
     EXPECT_EQ(items[0].Rare, "SR");
@@ -124,10 +125,13 @@ TEST(FetchCostumePartsTest, TheLastRowDecidesSlotNameAndRarity) {
 
 TEST(FetchCostumePartsTest, EverySlotNameParses) {
     TestPlatform tp;
-    const std::pair<const char*, CostumeType> cases[] = {
-        {"Tops", CostumeType::Tops},         {"Bottoms", CostumeType::Bottoms},   {"SocksShoes", CostumeType::SocksShoes},
-        {"Accessory", CostumeType::Accessory}, {"Bracelet", CostumeType::Bracelet}, {"Special", CostumeType::Special},
-        {"Onepiece", CostumeType::Onepiece}};
+    const std::pair<const char*, CostumeType> cases[] = {{"Tops", CostumeType::Tops},
+                                                         {"Bottoms", CostumeType::Bottoms},
+                                                         {"SocksShoes", CostumeType::SocksShoes},
+                                                         {"Accessory", CostumeType::Accessory},
+                                                         {"Bracelet", CostumeType::Bracelet},
+                                                         {"Special", CostumeType::Special},
+                                                         {"Onepiece", CostumeType::Onepiece}};
     for (const auto& [name, type] : cases) {
         CostumeParts item;
         item.AddElements(Row("U", "Main", 0, 0, name));
@@ -167,8 +171,13 @@ TEST(FetchSelectCostumePartsTest, OneItemByExactUuid) {
         const char* uuid;
         Strings parts;  // empty: no item
     };
-    const C cases[] = {{"A", {"Main", "Left1", "Right1"}}, {"B", {"Main", "Right1"}}, {"C", {"Main"}},
-                       {"a", {}},  {"A ", {}}, {"", {}}, {"D", {}}};
+    const C cases[] = {{"A", {"Main", "Left1", "Right1"}},
+                       {"B", {"Main", "Right1"}},
+                       {"C", {"Main"}},
+                       {"a", {}},
+                       {"A ", {}},
+                       {"", {}},
+                       {"D", {}}};
     for (const C& c : cases) {
         const auto found = MasterDataService::FetchSelectCostumeParts(kMixed, c.uuid);
         if (c.parts.empty()) {
@@ -185,16 +194,18 @@ TEST(FetchSelectCostumePartsTest, OneItemByExactUuid) {
 
 TEST(OwnedCountTest, DefaultItemsCountOnceUntilACountIsStored) {
     TestPlatform tp;
-    const std::vector<CostumeEntity> rows = {Row("T1_00001", "Main"), Row("T1_00002", "Main"),
+    const std::vector<CostumeEntity> rows = {Row("T1_00001", "Main"),   Row("T1_00002", "Main"),
                                              Row("BTM1_00002", "Main"), Row("ONE3_00001", "Main"),
-                                             Row("SS_00016", "Left"), Row("SS_00001", "Left")};
+                                             Row("SS_00016", "Left"),   Row("SS_00001", "Left")};
     auto counts = [&] {
         std::map<std::string, int> out;
         for (const CostumeParts& i : MasterDataService::FetchCostumeParts(rows, SearchType::All)) out[i.UUID] = i.Count;
         return out;
     };
-    EXPECT_EQ(counts(), (std::map<std::string, int>{{"T1_00001", 1}, {"T1_00002", 0}, {"BTM1_00002", 1},
-                                                    {"ONE3_00001", 1}, {"SS_00016", 1}, {"SS_00001", 0}}));
+    EXPECT_EQ(
+        counts(),
+        (std::map<std::string, int>{
+            {"T1_00001", 1}, {"T1_00002", 0}, {"BTM1_00002", 1}, {"ONE3_00001", 1}, {"SS_00016", 1}, {"SS_00001", 0}}));
     EXPECT_EQ(Uuids(MasterDataService::FetchCostumeParts(rows, SearchType::Unlock)),
               (Strings{"T1_00001", "BTM1_00002", "ONE3_00001", "SS_00016"}));
     EXPECT_TRUE(tp.save.Keys().empty());  // reading writes nothing
@@ -215,8 +226,8 @@ TEST(OwnedCountTest, CountsRoundTripUnderTheUuidKey) {
         const char* uuid;
         int count;
     };
-    const C cases[] = {{"T2_00004", 1}, {"SP_00001", 12}, {"SS_00016", 5}, {"ACT_00002", 0}, {"BRB_D00003", -1},
-                       {"ONE1_00001", 2147483647}};
+    const C cases[] = {{"T2_00004", 1},  {"SP_00001", 12},   {"SS_00016", 5},
+                       {"ACT_00002", 0}, {"BRB_D00003", -1}, {"ONE1_00001", 2147483647}};
     for (const C& c : cases) {
         CostumeParts item;
         item.AddElements(Row(c.uuid, "Main"));
@@ -300,7 +311,8 @@ TEST_F(ShippedCatalogueTest, SelectingFindsTheStarterOutfitPieces) {
     EXPECT_EQ(onepiece[0].PartsNames, (Strings{"Main", "Left1", "Right1"}));
     EXPECT_EQ(onepiece[0].Count, 1);
     // The list comes from the UUID's marker.
-    const auto socks = SVC::MasterData().GetSelectCostumeParts(CostumeRules::TransUUIDToDataType("SS_00016"), "SS_00016");
+    const auto socks =
+        SVC::MasterData().GetSelectCostumeParts(CostumeRules::TransUUIDToDataType("SS_00016"), "SS_00016");
     ASSERT_EQ(socks.size(), 1u);
     EXPECT_EQ(socks[0].PartsNames, (Strings{"Left", "Right"}));
     // Asked in the wrong list, or not there at all: nothing.

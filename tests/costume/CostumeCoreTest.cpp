@@ -113,12 +113,11 @@ TEST_F(CostumeCoreTest, DumpListsEveryItemWithItsPieces) {
     CostumeCore::main->DebugCostumeData();
     std::vector<std::string> lines;
     for (const auto& l : tp.log.lines) lines.push_back(l.message);
-    EXPECT_EQ(lines, (std::vector<std::string>{"要素数:2", "要素0 要素数:2", "アイテムの所持数:3", "Left\nRight\n",
-                                               "costume_SocksShoes\ncostume_SocksShoes\n",
-                                               "SS_00002_Left\nSS_00002_Right\n", "要素1 要素数:2",
-                                               "アイテムの所持数:1", "Left\nRight\n",
-                                               "costume_SocksShoes\ncostume_SocksShoes\n",
-                                               "SS_00016_Left\nSS_00016_Right\n"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "要素数:2", "要素0 要素数:2", "アイテムの所持数:3", "Left\nRight\n",
+                         "costume_SocksShoes\ncostume_SocksShoes\n", "SS_00002_Left\nSS_00002_Right\n",
+                         "要素1 要素数:2", "アイテムの所持数:1", "Left\nRight\n",
+                         "costume_SocksShoes\ncostume_SocksShoes\n", "SS_00016_Left\nSS_00016_Right\n"}));
 }
 
 TEST_F(CostumeCoreTest, ForwardsReachTheServices) {

@@ -65,16 +65,16 @@ TEST(CostumeRulesTest, FourItemsAreOwnedFromTheStart) {
         const char* uuid;
         bool owned;
     };
-    const C cases[] = {{"T1_00001", true},    {"BTM1_00002", true},  {"ONE3_00001", true}, {"SS_00016", true},
-                       {"T1_00002", false},   {"BTM1_00001", false}, {"ONE3_00002", false}, {"SS_00001", false},
-                       {"t1_00001", false},   {"T1_000010", false},  {" SS_00016", false}, {"", false}};
+    const C cases[] = {{"T1_00001", true},  {"BTM1_00002", true},  {"ONE3_00001", true},  {"SS_00016", true},
+                       {"T1_00002", false}, {"BTM1_00001", false}, {"ONE3_00002", false}, {"SS_00001", false},
+                       {"t1_00001", false}, {"T1_000010", false},  {" SS_00016", false},  {"", false}};
     for (const C& c : cases) EXPECT_EQ(CostumeRules::IsDefaultOwned(c.uuid), c.owned) << c.uuid;
 }
 
 // ---- Slot rules ----
 
-CostumePack Pack(std::string tops, std::string bottoms, std::string socks, std::string accessory,
-                 std::string bracelet, std::string special, std::string onepiece) {
+CostumePack Pack(std::string tops, std::string bottoms, std::string socks, std::string accessory, std::string bracelet,
+                 std::string special, std::string onepiece) {
     CostumePack p;
     p.Tops = std::move(tops);
     p.Bottoms = std::move(bottoms);
