@@ -3,7 +3,8 @@
 "gacha") and the donation box (sheet "bokinbako")."""
 import math
 
-from svg import Doc, path, circle, ellipse, rect, group, poly, mix, lighter, f, star, heart_path, sparkle_path
+from svg import (Doc, path, circle, ellipse, rect, group, poly, mix, lighter, f, star, heart_path, sparkle_path,
+                 pattern)
 from ui_common import *  # noqa: F401,F403
 
 
@@ -17,16 +18,21 @@ def halo(d, colour="#FFF3C8"):
 
 
 def cloth():
+    """The soft currency: a little stack of folded fabric tied with a ribbon."""
     d = reward_doc()
     halo(d, "#FFE4EE")
-    d.add(path("M 52 80 Q 52 50 82 50 L 196 50 Q 214 50 214 70 L 214 176 Q 214 200 190 200 L 82 200 Q 52 200 52 172 Z",
-               fill=PINK, stroke=INK, sw=7))
-    d.add(path("M 52 80 Q 52 110 82 110 L 214 110", stroke=INK, sw=6))
-    d.add(ellipse(82, 80, 22, 28, fill=lighter(PINK, 0.45), stroke=INK, sw=5))
-    d.add(ellipse(82, 80, 8, 10, fill=PINK_D))
-    d.add(path("M 100 140 L 196 140 M 100 170 L 196 170", stroke="#FFFFFF", sw=7, stroke_dasharray="12 9"))
-    d.add(path(heart_path(190, 78, 12), fill="#FFFFFF"))
-    twinkles(d, [(220, 40, 16), (40, 210, 12)], colour=LEMON)
+    for y, c, pat in ((150, MINT, "dots"), (96, PINK, "stripes")):
+        body = f"M 40 {y} Q 40 {y - 22} 62 {y - 22} L 194 {y - 22} Q 216 {y - 22} 216 {y} L 216 {y + 44} Q 216 {y + 62} 196 {y + 62} L 60 {y + 62} Q 40 {y + 62} 40 {y + 44} Z"
+        d.add(path(body, fill=c, stroke=INK, sw=7))
+        d.add(path(body, fill=pattern(d, pat, c, lighter(c, 0.55), 1.0), opacity="0.8"))
+        d.add(path(body, stroke=INK, sw=7))
+        d.add(path(f"M 52 {y + 50} L 204 {y + 50}", stroke="#FFFFFF", sw=4, stroke_dasharray="10 8"))
+        d.add(path(f"M 40 {y + 4} Q 70 {y + 16} 40 {y + 34}", stroke=INK, sw=4, opacity="0.5"))
+    d.add(path("M 150 74 L 150 212", stroke=LEMON_D, sw=16))
+    d.add(path("M 150 74 L 150 212", stroke=LEMON, sw=10))
+    d.add(path("M 150 96 Q 110 56 104 84 Q 102 104 150 96 Q 190 56 196 84 Q 198 104 150 96 Z", fill=LEMON,
+               stroke=INK, sw=5))
+    twinkles(d, [(220, 40, 16), (36, 210, 12)], colour=LEMON)
     return d
 
 
