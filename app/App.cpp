@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/SceneManager.h"
 #include "platform/Settings.h"
+#include "services/WalletCore.h"
 #include "standins/BackendCommands.h"
 #include "standins/JsonlAnalytics.h"
 #include "standins/LocalGameBackend.h"
@@ -114,7 +115,10 @@ int RunGame(const AppOptions& opt) {
 
     int status = 0;
     engine::ScriptRunner runner(engine, *opened.store, outDir);
-    standins::AddBackendCommands(runner, backend);
+    standins::AddBackendCommands(runner, backend, []() -> std::optional<int> {
+        if (WalletCore* wallet = WalletCore::Instance()) return wallet->DiamondCount;
+        return std::nullopt;
+    });
     if (!opt.scriptPath.empty()) {
         status = runner.RunFile(opt.scriptPath);
     } else {

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     auto* grant = cli.add_subcommand("grant-diamonds", "Grant paid diamonds to this installation's backend account");
     int grantAmount = 0;
     std::string grantDir;
-    grant->add_option("N", grantAmount, "Number of paid diamonds")->required()->check(CLI::PositiveNumber);
+    grant->add_option("N", grantAmount, "Number of paid diamonds")->required()->check(CLI::Range(1, 2147483647));
     grant->add_option("--data-dir", grantDir, "The game's data folder (as given to the game)");
 
     CLI11_PARSE(cli, argc, argv);

@@ -8,13 +8,15 @@
 namespace standins {
 
 namespace {
-bool ParseCount(const std::string& s, int& out) {
+bool ParseInt(const std::string& s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && out >= 0;
+    return ec == std::errc() && p == s.data() + s.size();
 }
+bool ParseCount(const std::string& s, int& out) { return ParseInt(s, out) && out >= 0; }
 }  // namespace
 
-void AddBackendCommands(engine::ScriptRunner& runner, LocalGameBackend& backend) {
+void AddBackendCommands(engine::ScriptRunner& runner, LocalGameBackend& backend,
+                        std::function<std::optional<int>()> paidDiamonds) {
     runner.AddCommand("backend", 1, 2, [&backend](const std::vector<std::string>& a) -> std::string {
         const std::string& what = a[0];
         if ((what == "ok" || what == "fail" || what == "taken-next") && a.size() == 1) {
@@ -36,6 +38,15 @@ void AddBackendCommands(engine::ScriptRunner& runner, LocalGameBackend& backend)
         std::string found = what;
         if (a.size() == 2) found += " " + a[1];
         return "expected backend ok, fail, taken-next, latency MS or fail-every N, found \"" + found + "\"";
+    });
+    if (!paidDiamonds) return;
+    runner.AddCommand("expect-paid-diamonds", 1, 1, [paidDiamonds](const std::vector<std::string>& a) -> std::string {
+        int want = 0;
+        if (!ParseInt(a[0], want)) return "expected a whole number, found \"" + a[0] + "\"";
+        const std::optional<int> have = paidDiamonds();
+        if (!have) return "expected " + a[0] + " paid diamonds, found no wallet";
+        if (*have == want) return "";
+        return "expected " + a[0] + " paid diamonds, found " + std::to_string(*have);
     });
 }
 

@@ -4,11 +4,17 @@
 //   backend fail-every N          every Nth request fails (0: none)
 //   backend latency MS            answers come MS milliseconds after the request
 //   backend taken-next            the next account creation finds its id already registered
+//   expect-paid-diamonds N        the game's cached paid-diamond balance is N
+#include <functional>
+#include <optional>
+
 namespace engine {
 class ScriptRunner;
 }
 
 namespace standins {
 class LocalGameBackend;
-void AddBackendCommands(engine::ScriptRunner& runner, LocalGameBackend& backend);
+// paidDiamonds reads the game's cached balance (nullopt when the game has no wallet).
+void AddBackendCommands(engine::ScriptRunner& runner, LocalGameBackend& backend,
+                        std::function<std::optional<int>()> paidDiamonds = nullptr);
 }  // namespace standins

@@ -393,7 +393,8 @@ TEST_F(LocalGameBackendTest, ScriptCommandsSwitchFaultsAndLatency) {
     engine::Engine engine(tp.clock, tp.mainThread);
     engine.onServices = [&] { backend.Pump(); };
     engine::ScriptRunner runner(engine, tp.save, dir.Path());
-    standins::AddBackendCommands(runner, backend);
+    std::optional<int> paid;
+    standins::AddBackendCommands(runner, backend, [&] { return paid; });
 
     ASSERT_EQ(runner.RunText("backend fail\n", "s.tavlo"), 0) << runner.LastError();
     EXPECT_TRUE(backend.CurrentOptions().fail);
@@ -411,6 +412,13 @@ TEST_F(LocalGameBackendTest, ScriptCommandsSwitchFaultsAndLatency) {
     EXPECT_FALSE(answered);
     ASSERT_EQ(runner.RunText("wait 0.2\n", "s.tavlo"), 0);
     EXPECT_TRUE(answered);
+
+    EXPECT_EQ(runner.RunText("expect-paid-diamonds 0\n", "p.tavlo"), 1);  // no wallet yet
+    EXPECT_NE(runner.LastError().find("found no wallet"), std::string::npos);
+    paid = 120;
+    EXPECT_EQ(runner.RunText("expect-paid-diamonds 120\n", "p.tavlo"), 0) << runner.LastError();
+    EXPECT_EQ(runner.RunText("expect-paid-diamonds 12\n", "p.tavlo"), 1);
+    EXPECT_NE(runner.LastError().find("expected 12 paid diamonds, found 120"), std::string::npos);
 
     for (const char* bad : {"backend maybe\n", "backend latency soon\n", "backend fail-every -1\n", "backend\n"}) {
         SCOPED_TRACE(bad);
