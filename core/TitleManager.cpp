@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/SaveStore.h"
+#include "presentation/SoundManager.h"
 
 void TitleManager::Awake() {
     RegisterMethod("DelayShowAttDialog", [this] { DelayShowAttDialog(); });
@@ -13,6 +14,7 @@ void TitleManager::Awake() {
 }
 
 void TitleManager::Start() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBgm("DeforutoBGM");
     if (Platform::Services().app) Platform::App().SetTargetFrameRate(60);
     Invoke("DelayShowAttDialog", 1.0);
 }
