@@ -1,0 +1,57 @@
+#pragma once
+// What the player sees and touches: the renderer (a window, or the offscreen
+// canvas of headless runs), the pointer, the UI's event routing and the frame
+// loop. The same frames run in both modes; a script can drive either.
+#include "app/AppOptions.h"
+
+#include <memory>
+#include <string>
+
+class IRenderer;
+class Settings;
+class IInput;
+
+namespace engine {
+class Engine;
+class PointerInput;
+class ScriptRunner;
+class SdlEventPump;
+class SdlRenderer;
+}  // namespace engine
+
+class Frontend {
+public:
+    // Opens the window (or the offscreen canvas when headless or benchmarking).
+    Frontend(const AppOptions& options, const Settings& settings);
+    ~Frontend();
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    // nullptr when not even an offscreen canvas could be made (screenshots then fail).
+    IRenderer* Renderer() const;
+    engine::PointerInput& Pointer() { return *pointer_; }
+    IInput& Input();
+    bool HasWindow() const;
+
+    // Hooks input routing and drawing into the engine's frames.
+    void Attach(engine::Engine& engine);
+    // The UI commands of the automation runner.
+    void AddCommands(engine::ScriptRunner& runner);
+    // Runs the game: the script when one is given (in the window too), else
+    // the interactive window loop until the window closes, else (headless)
+    // a few seconds of frames. --bench adds the frame-time report.
+    int Run(engine::ScriptRunner& runner);
+
+private:
+    void WindowLoop();
+    int Bench(engine::ScriptRunner& runner);
+
+    AppOptions options_;
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<engine::PointerInput> pointer_;
+    std::unique_ptr<engine::SdlEventPump> pump_;
+    engine::Engine* engine_ = nullptr;
+    bool benchTiming_ = false;
+    double firstFrameSeconds_ = -1;
+    std::unique_ptr<struct FrameTimes> times_;
+};
