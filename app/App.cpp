@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include "app/Frontend.h"
 #include "app/GameScenes.h"
 #include "core/GameManager.h"
 #include "engine/DesktopAppInfo.h"
@@ -96,6 +97,9 @@ int RunGame(const AppOptions& opt) {
     standins::JsonlAnalytics analytics(opt.dataDir + "/analytics.jsonl");
     standins::LocalGameBackend backend(opt.dataDir + "/backend.db", standins::LocalGameBackend::OptionsFrom(settings));
 
+    Frontend frontend(opt, settings);
+    services.renderer = frontend.Renderer();
+    services.input = &frontend.Input();
     services.clock = &clock;
     services.random = &random;
     services.saveStore = opened.store.get();
@@ -109,21 +113,19 @@ int RunGame(const AppOptions& opt) {
 
     RegisterGameScenes();
     engine::Engine engine(clock, queue);
+    frontend.Attach(engine);
     engine.onServices = [&] { backend.Pump(); };
     SceneManager::LoadScene("Title");
     engine::World::Current().ApplyPendingSceneChange();
 
     int status = 0;
     engine::ScriptRunner runner(engine, *opened.store, outDir);
+    frontend.AddCommands(runner);
     standins::AddBackendCommands(runner, backend, []() -> std::optional<int> {
         if (WalletCore* wallet = WalletCore::Instance()) return wallet->DiamondCount;
         return std::nullopt;
     });
-    if (!opt.scriptPath.empty()) {
-        status = runner.RunFile(opt.scriptPath);
-    } else {
-        engine.RunFor(opt.runSeconds >= 0 ? opt.runSeconds : 3.0);
-    }
+    status = frontend.Run(runner);
     if (!opt.dumpPath.empty()) {
         std::ofstream f(runner.OutPath(opt.dumpPath));
         f << engine::ScriptRunner::DumpJson(*opened.store) << "\n";
