@@ -9,9 +9,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 void AccountLogin::Awake() { main = MakeRef(this); }
 
 void AccountLogin::Start() { Login(); }
+
+std::string AccountLogin::MaskedId(const std::string& id) {
+    const size_t cut = std::min<size_t>(id.find('-') == std::string::npos ? 4 : id.find('-'), 8);
+    return id.substr(0, std::min(cut, id.size())) + "-…";
+}
 
 std::string AccountLogin::NewUUID() {
     IRandom& random = Platform::Random();
@@ -37,14 +44,14 @@ std::string AccountLogin::GetOriginalUUID() {
         auto stored = save.GetText(kOriginalUuidKey);
         if (stored && !stored->empty()) {
             uuid = *stored;
-            Log::Info("UUIDを読込:" + uuid);
+            Log::Info("UUIDを読込:" + MaskedId(uuid));
             return uuid;
         }
         // No backend takes an empty id, so no account can hang on this one.
         Log::Warning("ORIGINAL_UUID に使えるUUIDがないため、新しいUUIDを作ります");
     }
     save.SetText(kOriginalUuidKey, uuid);
-    Log::Info("UUIDを保存:" + uuid);
+    Log::Info("UUIDを保存:" + MaskedId(uuid));
     return uuid;
 }
 
@@ -77,7 +84,7 @@ void AccountLogin::Login() {
 
 void AccountLogin::OnLoginSuccess(const LoginResult& result) {
     if (_shouldCreateAccount && !result.NewlyCreated) {
-        Log::Warning("CustomId : " + _customID + " は既に使われています。");
+        Log::Warning("CustomId : " + MaskedId(_customID) + " は既に使われています。");
         if (retakes_ >= kMaxUuidRetakes) {
             Log::Error(fmt::format("バックエンドへのログインを中止しました: {}回続けて新しいUUIDが既に使われていました",
                                    retakes_ + 1));
@@ -91,10 +98,10 @@ void AccountLogin::OnLoginSuccess(const LoginResult& result) {
     retakes_ = 0;
     if (result.NewlyCreated) {
         CreatedBackendAccount();
-        Log::Info("バックエンドのアカウントを登録しました UUID : " + _customID);
+        Log::Info("バックエンドのアカウントを登録しました UUID : " + MaskedId(_customID));
     }
     Log::Info(fmt::format("バックエンドへのログインに成功 PlayerId : {} CustomId : {} NewlyCreated : {}",
-                          result.PlayerId, _customID, result.NewlyCreated));
+                          result.PlayerId, MaskedId(_customID), result.NewlyCreated));
     if (WalletCore* wallet = WalletCore::Instance()) {
         wallet->GetUserInventory();
     } else {

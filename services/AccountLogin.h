@@ -41,6 +41,9 @@ public:
     static void CreatedBackendAccount();
     // A new version-4 UUID in the 36-character lowercase form, from Platform::Random().
     static std::string NewUUID();
+    // The installation id signs in to the backend on its own, so logs show only
+    // its first group: "1a2b3c4d-…".
+    static std::string MaskedId(const std::string& id);
 
     void Login();
     void OnLoginSuccess(const LoginResult& result);

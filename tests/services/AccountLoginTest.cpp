@@ -81,7 +81,8 @@ TEST_F(AccountLoginTest, FirstLaunchCreatesTheUuidAndTheAccountAndReadsTheBalanc
     const std::string uuid = StoredUuid();
     EXPECT_TRUE(IsV4Uuid(uuid)) << uuid;
     EXPECT_EQ(AccountLogin::main->_customID, uuid);
-    EXPECT_EQ(CountLines(tp.log, LogLevel::Info, "UUIDを保存:" + uuid), 1);
+    EXPECT_EQ(CountLines(tp.log, LogLevel::Info, "UUIDを保存:" + AccountLogin::MaskedId(uuid)), 1);
+    EXPECT_FALSE(tp.log.Contains(uuid));  // the full id signs in: never in the log
     EXPECT_FALSE(tp.save.HasKey("BACKEND_ACCOUNT"));
     // Meanwhile the cache is lowered by a payment; the backend's figure replaces it.
     Wallet().DiamondCount = 33;
@@ -106,7 +107,8 @@ TEST_F(AccountLoginTest, SecondLaunchReusesTheUuidAndDoesNotAskToCreate) {
 
     Launch();
     EXPECT_EQ(StoredUuid(), uuid);
-    EXPECT_EQ(CountLines(tp.log, LogLevel::Info, "UUIDを読込:" + uuid), 1);
+    EXPECT_EQ(CountLines(tp.log, LogLevel::Info, "UUIDを読込:" + AccountLogin::MaskedId(uuid)), 1);
+    EXPECT_FALSE(tp.log.Contains(uuid));
     EXPECT_FALSE(tp.log.Contains("UUIDを保存:"));
     ASSERT_NE(AccountLogin::main.Get(), nullptr);
     EXPECT_FALSE(AccountLogin::main->_shouldCreateAccount);
@@ -151,7 +153,8 @@ TEST_F(AccountLoginTest, AnIdAlreadyUsedElsewhereLeadsToANewUuidAndItsOwnAccount
         ASSERT_TRUE(backend->Database()->Modify(*other, "DI", 500, "AddUserVirtualCurrency").Ok());
         engine.RunFor(1.5);
 
-        EXPECT_EQ(CountLines(tp.log, LogLevel::Warning, "CustomId : " + taken + " は既に使われています。"), 1);
+        EXPECT_EQ(CountLines(tp.log, LogLevel::Warning, "CustomId : " + AccountLogin::MaskedId(taken) + " は既に使われています。"), 1);
+        EXPECT_FALSE(tp.log.Contains(taken));
         const std::string fresh = StoredUuid();
         EXPECT_NE(fresh, taken);
         EXPECT_TRUE(IsV4Uuid(fresh)) << fresh;
