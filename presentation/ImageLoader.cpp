@@ -15,7 +15,8 @@ Component* TargetOf(const SpritePack& p) { return p.TargetSprite.Get(); }
 void Assign(const ImagePack& p, const Sprite& s) { p.TargetImage->sprite = s; }
 void Assign(const SpritePack& p, const Sprite& s) { p.TargetSprite->sprite = s; }
 
-bool Alive(const Component* c) { return c && !c->IsDestroyed(); }
+// Still there, and not on its way out at the end of this frame.
+bool Alive(const Component* c) { return c && !c->IsDestroyed() && !c->gameObject().IsDestroyed(); }
 
 // The first sprite of that name, or no sprite.
 Sprite Named(const std::vector<Sprite>& cache, const std::string& name) {

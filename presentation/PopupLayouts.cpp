@@ -157,7 +157,8 @@ Slider& MakeSlider(Transform* parent, const std::string& name, Vector2 size, flo
     fill.transform().Stretch();
     Fill(fill, kPink, 16, false);
     auto& handle = Ui("Handle", &obj.transform());
-    handle.transform().Place({0, 0.5f}, {76, 76});
+    // The slider stretches the handle over its height; the size keeps it a 76-pixel circle.
+    handle.transform().Place({0, 0.5f}, {76, 76 - size.y});
     Fill(handle, kPinkShade, 38, false);
     auto& dot = Ui("Dot", &handle.transform());
     dot.transform().Stretch(12, 12, 12, 12);

@@ -7,6 +7,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteRenderer.h"
 
+namespace {
+// Still there, and not on its way out at the end of this frame.
+bool Alive(const Component* c) { return c && !c->IsDestroyed() && !c->gameObject().IsDestroyed(); }
+}  // namespace
+
 void TavloExtensions::LoadSplitSprites(std::shared_ptr<std::vector<Sprite>> spr, const std::string& sheetName,
                                        std::function<void()> onComplete) {
     if (sheetName.empty()) {
@@ -31,7 +36,7 @@ void TavloExtensions::SetTextureAsync(Image* img, const std::string& imageName, 
     Platform::Assets().LoadTextureAsync(
         imageName, [target, onComplete = std::move(onComplete)](std::shared_ptr<ITexture> texture) {
             Image* image = target.Get();
-            SetTexture(image && !image->IsDestroyed() ? image : nullptr, std::move(texture));
+            SetTexture(Alive(image) ? image : nullptr, std::move(texture));
             if (onComplete) onComplete();
         });
 }
@@ -50,7 +55,7 @@ void TavloExtensions::SetTextureAsync(SpriteRenderer* sprRenderer, const std::st
     Ref<SpriteRenderer> target = MakeRef(sprRenderer);
     Platform::Assets().LoadTextureAsync(imageName, [target, pivotset](std::shared_ptr<ITexture> texture) {
         SpriteRenderer* renderer = target.Get();
-        if (!renderer || renderer->IsDestroyed() || !texture) return;
+        if (!Alive(renderer) || !texture) return;
         renderer->sprite = Sprite::WholeTexture(std::move(texture), pivotset);
     });
 }

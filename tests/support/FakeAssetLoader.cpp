@@ -33,8 +33,15 @@ bool FakeAssetLoader::Find(const std::string& address, std::string& text) const 
     return ReadFile(dir / address, text) || ReadFile(dir / (address + ".json"), text);
 }
 
-void FakeAssetLoader::LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded) {
+bool FakeAssetLoader::Broken(const std::string& address, const char* kind) {
     ++requests_[address];
+    if (!broken_.count(address)) return false;
+    Log::Error(std::string("Asset cannot be read (") + kind + "): \"" + address + "\"");
+    return true;
+}
+
+void FakeAssetLoader::LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded) {
+    if (Broken(address, "text")) return;
     std::string text;
     if (!Find(address, text)) {
         Log::Error("[LoadTextAsync] " + address + " is not found.");
@@ -46,8 +53,61 @@ void FakeAssetLoader::LoadTextAsync(const std::string& address, std::function<vo
 }
 
 bool FakeAssetLoader::Exists(const std::string& address) const {
+    if (broken_.count(address) || textures_.count(address) || sheets_.count(address) || factories_->count(address))
+        return true;
     std::string text;
     return Find(address, text);
+}
+
+void FakeAssetLoader::LoadTextureAsync(const std::string& address,
+                                       std::function<void(std::shared_ptr<ITexture>)> onLoaded) {
+    if (Broken(address, "texture")) return;
+    auto it = textures_.find(address);
+    if (it == textures_.end()) {
+        Log::Error("Asset not found (texture): \"" + address + "\"");
+        return;
+    }
+    Platform::MainThread().Post([onLoaded = std::move(onLoaded), texture = it->second] {
+        if (onLoaded) onLoaded(texture);
+    });
+}
+
+void FakeAssetLoader::LoadSpritesAsync(const std::string& address,
+                                       std::function<void(const std::vector<Sprite>&)> onLoaded) {
+    if (Broken(address, "sprite sheet")) return;
+    auto it = sheets_.find(address);
+    if (it == sheets_.end()) {
+        Log::Error("Asset not found (sprite sheet): \"" + address + "\"");
+        return;
+    }
+    Platform::MainThread().Post([onLoaded = std::move(onLoaded), sprites = it->second] {
+        if (onLoaded) onLoaded(sprites);
+    });
+}
+
+void FakeAssetLoader::RegisterObjectFactory(const std::string& address, ObjectFactory factory) {
+    if (!factory) {
+        factories_->erase(address);
+        return;
+    }
+    (*factories_)[address] = std::move(factory);
+}
+
+void FakeAssetLoader::InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated) {
+    if (Broken(address, "object")) return;
+    std::weak_ptr<std::map<std::string, ObjectFactory>> weak = factories_;
+    Platform::MainThread().Post([weak, address, onCreated = std::move(onCreated)] {
+        auto factories = weak.lock();
+        if (!factories) return;
+        auto it = factories->find(address);
+        if (it == factories->end()) {
+            Log::Error("Asset not found (object): \"" + address + "\"");
+            return;
+        }
+        ObjectFactory factory = it->second;
+        GameObject& obj = factory();
+        if (onCreated) onCreated(obj);
+    });
 }
 
 int FakeAssetLoader::Requests(const std::string& address) const {

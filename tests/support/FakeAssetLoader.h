@@ -1,11 +1,14 @@
 #pragma once
-// An asset loader for tests that serves data texts from memory or from a folder.
-// Like the real loader it answers on the main-thread queue (so a test drains the
-// queue to deliver), and an unknown address is logged and never answered.
+// An asset loader for tests that serves data texts from memory or from a folder,
+// and pictures, sprite sheets and screen objects from memory. Like the real
+// loader it answers on the main-thread queue (so a test drains the queue to
+// deliver), and an unknown address is logged and never answered.
 #include "platform/AssetLoader.h"
 
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 class FakeAssetLoader final : public IAssetLoader {
 public:
@@ -22,16 +25,36 @@ public:
     // Serves address A from the file folder/A (or folder/A.json), read at request time.
     void ServeFolder(const std::string& folder) { folder_ = folder; }
 
+    // Serves a picture, or the sprites of a sheet, for address.
+    void SetTexture(const std::string& address, std::shared_ptr<ITexture> texture) { textures_[address] = texture; }
+    void SetSprites(const std::string& address, std::vector<Sprite> sprites) { sheets_[address] = std::move(sprites); }
+    // The address exists but its asset is unreadable: every load of it logs an
+    // error and is never answered (a damaged file).
+    void SetBroken(const std::string& address) { broken_[address] = true; }
+
     void LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded) override;
     bool Exists(const std::string& address) const override;
+    void LoadTextureAsync(const std::string& address, std::function<void(std::shared_ptr<ITexture>)> onLoaded) override;
+    void LoadSpritesAsync(const std::string& address,
+                          std::function<void(const std::vector<Sprite>&)> onLoaded) override;
+    void RegisterObjectFactory(const std::string& address, ObjectFactory factory) override;
+    void InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated) override;
 
-    // How many loads were asked for address.
+    // How many loads (of any kind) were asked for address.
     int Requests(const std::string& address) const;
 
 private:
     bool Find(const std::string& address, std::string& text) const;
+    // Counts the request; true (with the error logged) when address is broken.
+    bool Broken(const std::string& address, const char* kind);
 
     std::map<std::string, std::string> texts_;
+    std::map<std::string, std::shared_ptr<ITexture>> textures_;
+    std::map<std::string, std::vector<Sprite>> sheets_;
+    std::map<std::string, bool> broken_;
+    // Shared with queued builds, which look the factory up when they run.
+    std::shared_ptr<std::map<std::string, ObjectFactory>> factories_ =
+        std::make_shared<std::map<std::string, ObjectFactory>>();
     std::string folder_;
     std::map<std::string, int> requests_;
 };
