@@ -1,7 +1,6 @@
 #include "costume/CostumeRules.h"
 
-#include "platform/Platform.h"
-#include "platform/Settings.h"
+#include "presentation/TranslateCore.h"
 
 #include <utility>
 
@@ -83,5 +82,6 @@ void CostumeRules::ApplySlotRule(CostumePack& pack, CostumeType type, const std:
 }
 
 TranslateType CostumeRules::CurrentLanguage() {
-    return Platform::Config().String("language") == "en" ? TranslateType::English : TranslateType::Japanese;
+    if (const TranslateCore* language = TranslateCore::Instance()) return language->setType;
+    return TranslateCore::ConfiguredLanguage();
 }

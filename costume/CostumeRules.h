@@ -41,7 +41,7 @@ public:
     // Neither ownership nor the item's own slot is checked.
     static void ApplySlotRule(CostumePack& pack, CostumeType type, const std::string& uuid);
 
-    // The language item names are shown in: English only when the settings say
-    // "en", else Japanese.
+    // The language item names are shown in: the language object's when there
+    // is one, else the configured language.
     static TranslateType CurrentLanguage();
 };

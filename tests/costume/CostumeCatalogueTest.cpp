@@ -5,7 +5,9 @@
 #include "core/MasterDataService.h"
 #include "costume/CostumeParts.h"
 #include "costume/CostumeRules.h"
+#include "platform/GameObject.h"
 #include "platform/Settings.h"
+#include "presentation/TranslateCore.h"
 #include "tests/support/FakeAssetLoader.h"
 #include "tests/support/TestPlatform.h"
 
@@ -113,6 +115,7 @@ TEST(FetchCostumePartsTest, SearchTypesSelectByOwnedCount) {
 
 TEST(FetchCostumePartsTest, TheLastRowDecidesSlotNameAndRarity) {
     TestPlatform tp;
+    Language ja(tp, "ja");
     CostumeEntity second = Row("X", "Left1", 0, 0, "Onepiece", "SR");
     second.CostumeName = "あとのなまえ";
     const auto items =
@@ -148,8 +151,13 @@ TEST(FetchCostumePartsTest, EverySlotNameParses) {
 
 TEST(FetchCostumePartsTest, NamesInTheLanguageCurrentWhenAssembled) {
     TestPlatform tp;
-    const auto japanese = MasterDataService::FetchCostumeParts(kMixed, SearchType::All);
-    EXPECT_EQ(japanese[0].CostumeName, "Aのふく");
+    std::vector<CostumeParts> japanese;
+    {
+        Language ja(tp, "ja");
+        japanese = MasterDataService::FetchCostumeParts(kMixed, SearchType::All);
+        EXPECT_EQ(japanese[0].CostumeName, "Aのふく");
+        EXPECT_EQ(MasterDataService::FetchSelectCostumeParts(kMixed, "B")[0].CostumeName, "Bのふく");
+    }
     {
         Language en(tp, "en");
         const auto english = MasterDataService::FetchCostumeParts(kMixed, SearchType::All);
@@ -160,8 +168,13 @@ TEST(FetchCostumePartsTest, NamesInTheLanguageCurrentWhenAssembled) {
         EXPECT_EQ(japanese[0].CostumeName, "Aのふく");
     }
     {
+        // Once the language object exists, its language rules.
         Language ja(tp, "ja");
-        EXPECT_EQ(MasterDataService::FetchCostumeParts(kMixed, SearchType::All)[1].CostumeName, "Bのふく");
+        TranslateCore& language = GameObject::Create("Language").AddComponent<TranslateCore>();
+        language.setType = TranslateType::English;
+        EXPECT_EQ(MasterDataService::FetchCostumeParts(kMixed, SearchType::All)[1].CostumeName, "B dress");
+        language.setType = TranslateType::Japanese;
+        EXPECT_EQ(MasterDataService::FetchSelectCostumeParts(kMixed, "C")[0].CostumeName, "Cのふく");
     }
 }
 
