@@ -1,6 +1,7 @@
 #include "engine/AssetLoader.h"
 
 #include "engine/AssetPath.h"
+#include "engine/render/PictureDecoder.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -24,6 +26,8 @@ struct AssetLoader::State {
     TextureCache textures;
     std::map<std::string, SpriteSheet> sheets;  // parsed indexes by address
     std::map<std::string, ObjectFactory> factories;
+    std::set<std::string> checkedSheets;
+    std::unique_ptr<PictureDecoder> decoder;  // window runs: pictures decode off the main thread
 
     std::string Path(std::string_view relative) const { return AssetPath::Join(root, relative); }
 };
@@ -112,31 +116,63 @@ std::string PicturePath(const State& s, const std::string& address) {
     return s.Path("art/" + address + (hasExt ? "" : ".png"));
 }
 
-std::shared_ptr<Texture> Picture(State& s, const std::string& address, const char* kind) {
-    if (!CheckAddress(address, kind)) return nullptr;
+// The file of a picture address; "" after a logged error.
+std::string PictureFile(const State& s, const std::string& address, const char* kind) {
+    if (!CheckAddress(address, kind)) return "";
     std::string path = PicturePath(s, address);
     if (!IsFile(path)) {
         Log::Error(std::string("Asset not found (") + kind + "): \"" + address + "\"");
-        return nullptr;
+        return "";
     }
-    auto t = s.textures.Get(path, address);
-    if (!t) Log::Error(std::string("Asset cannot be decoded (") + kind + "): \"" + address + "\"");
-    return t;
+    return path;
 }
 
-std::optional<std::vector<Sprite>> Sheet(State& s, const std::string& address) {
-    if (!CheckAddress(address, "sprite sheet")) return std::nullopt;
+using PictureDone = std::function<void(std::shared_ptr<Texture>)>;
+
+// Hands the picture at path to then: from the cache, decoded at once, or
+// decoded on the worker (then runs in a later frame). After a failure (logged)
+// then gets nullptr.
+void WithPicture(const std::shared_ptr<State>& state, const std::string& path, const std::string& address,
+                 const char* kind, bool allowWorker, PictureDone then) {
+    if (auto t = state->textures.Find(path)) {
+        then(t);
+        return;
+    }
+    auto finish = [path, address, kind](State& s, std::shared_ptr<Texture> t, const std::string& error) {
+        if (!t) {
+            Log::Error(error);
+            Log::Error(std::string("Asset cannot be decoded (") + kind + "): \"" + address + "\"");
+            return std::shared_ptr<Texture>();
+        }
+        return s.textures.Insert(path, std::move(t));
+    };
+    if (allowWorker && state->decoder) {
+        std::weak_ptr<State> weak = state;
+        state->decoder->Decode(
+            path, address, [weak, finish, then = std::move(then)](std::shared_ptr<Texture> t, const std::string& e) {
+                if (auto s = weak.lock()) then(finish(*s, std::move(t), e));
+            });
+        return;
+    }
+    std::string error;
+    auto t = Texture::Decode(path, address, &error);
+    then(finish(*state, std::move(t), error));
+}
+
+// The parsed index of a sheet (read once) and the file of its picture; nullptr after a logged error.
+const SpriteSheet* SheetIndex(State& s, const std::string& address, std::string* picture) {
+    if (!CheckAddress(address, "sprite sheet")) return nullptr;
     const std::string index = s.Path("art/" + address + ".json");
     auto it = s.sheets.find(address);
     if (it == s.sheets.end()) {
         if (!IsFile(index)) {
             Log::Error("Asset not found (sprite sheet): \"" + address + "\"");
-            return std::nullopt;
+            return nullptr;
         }
         auto text = ReadFile(index);
         if (!text) {
             Log::Error("Asset cannot be read (sprite sheet): \"" + address + "\"");
-            return std::nullopt;
+            return nullptr;
         }
         std::string error;
         std::vector<std::string> problems;
@@ -144,32 +180,47 @@ std::optional<std::vector<Sprite>> Sheet(State& s, const std::string& address) {
         for (const auto& p : problems) Log::Error(p);
         if (!sheet) {
             Log::Error(error);
-            return std::nullopt;
+            return nullptr;
         }
         it = s.sheets.emplace(address, std::move(*sheet)).first;
     }
+    *picture = AssetPath::Join(fs::path(index).parent_path().string(), it->second.Image());
+    if (!IsFile(*picture)) {
+        Log::Error("Asset not found (picture of sprite sheet \"" + address + "\"): " + it->second.Image());
+        s.sheets.erase(it);
+        return nullptr;
+    }
+    return &it->second;
+}
+
+// Every sprite of a sheet whose picture is loaded; nullopt after a logged error.
+std::optional<std::vector<Sprite>> CutSheet(State& s, const std::string& address,
+                                            const std::shared_ptr<Texture>& texture) {
+    auto it = s.sheets.find(address);
+    if (!texture || it == s.sheets.end()) return std::nullopt;
     const SpriteSheet& sheet = it->second;
-    std::string folder = fs::path(index).parent_path().string();
-    std::string picture = AssetPath::Join(folder, sheet.Image());
-    if (!IsFile(picture)) {
-        Log::Error("Asset not found (picture of sprite sheet \"" + address + "\"): " + sheet.Image());
-        s.sheets.erase(it);
-        return std::nullopt;
-    }
-    bool fresh = !s.textures.Contains(picture);
-    auto texture = s.textures.Get(picture, address);
-    if (!texture) {
-        Log::Error("Asset cannot be decoded (sprite sheet): \"" + address + "\"");
-        s.sheets.erase(it);
-        return std::nullopt;
-    }
-    if (fresh && ((sheet.Width() && sheet.Width() != texture->Width()) ||
+    // A sheet's problems are reported once, not at every load.
+    bool first = s.checkedSheets.insert(address).second;
+    if (first && ((sheet.Width() && sheet.Width() != texture->Width()) ||
                   (sheet.Height() && sheet.Height() != texture->Height())))
         Log::Warning("Sprite sheet \"" + address + "\": its index gives another size than its picture");
     std::vector<std::string> problems;
-    auto sprites = sheet.Cut(texture, fresh ? &problems : nullptr);
+    auto sprites = sheet.Cut(texture, first ? &problems : nullptr);
     for (const auto& p : problems) Log::Error(p);
     return sprites;
+}
+
+void LoadSheet(const std::shared_ptr<State>& state, const std::string& address, bool allowWorker,
+               std::function<void(std::vector<Sprite>)> then) {
+    std::string picture;
+    if (!SheetIndex(*state, address, &picture)) return;
+    std::weak_ptr<State> weak = state;
+    WithPicture(state, picture, address, "sprite sheet", allowWorker,
+                [weak, address, then = std::move(then)](std::shared_ptr<Texture> t) {
+                    auto s = weak.lock();
+                    if (!s || !t) return;
+                    if (auto sprites = CutSheet(*s, address, t)) then(std::move(*sprites));
+                });
 }
 
 // Runs job in a later frame, if the loader still exists then.
@@ -177,7 +228,7 @@ template <class Job>
 void Later(const std::shared_ptr<State>& state, Job job) {
     std::weak_ptr<State> weak = state;
     Platform::MainThread().Post([weak, job = std::move(job)]() mutable {
-        if (auto s = weak.lock()) job(*s);
+        if (auto s = weak.lock()) job(s);
     });
 }
 }  // namespace
@@ -189,50 +240,80 @@ const std::string& AssetLoader::Root() const { return state_->root; }
 
 std::optional<std::string> AssetLoader::LoadText(const std::string& address) { return Text(*state_, address); }
 std::shared_ptr<Texture> AssetLoader::LoadTexture(const std::string& address) {
-    return Picture(*state_, address, "texture");
+    std::string path = PictureFile(*state_, address, "texture");
+    std::shared_ptr<Texture> out;
+    if (!path.empty())
+        WithPicture(state_, path, address, "texture", false, [&](std::shared_ptr<Texture> t) { out = t; });
+    return out;
 }
+
 std::optional<std::vector<Sprite>> AssetLoader::LoadSprites(const std::string& address) {
-    return Sheet(*state_, address);
+    std::optional<std::vector<Sprite>> out;
+    LoadSheet(state_, address, false, [&](std::vector<Sprite> sprites) { out = std::move(sprites); });
+    return out;
 }
+
+namespace {
+Sprite ResourceSprite(const std::shared_ptr<Texture>& t, const std::string& path) {
+    Sprite sprite = Sprite::WholeTexture(t, {0.5f, 0.5f});
+    sprite.name = fs::path(path).stem().string();
+    return sprite;
+}
+}  // namespace
+
 std::optional<Sprite> AssetLoader::LoadResourceSprite(const std::string& path) {
-    auto t = Picture(*state_, path, "resource sprite");
-    if (!t) return std::nullopt;
-    Sprite s = Sprite::WholeTexture(t, {0.5f, 0.5f});
-    s.name = fs::path(path).stem().string();
-    return s;
+    std::string file = PictureFile(*state_, path, "resource sprite");
+    std::optional<Sprite> out;
+    if (!file.empty())
+        WithPicture(state_, file, path, "resource sprite", false, [&](std::shared_ptr<Texture> t) {
+            if (t) out = ResourceSprite(t, path);
+        });
+    return out;
 }
 
 void AssetLoader::LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded) {
-    Later(state_, [address, onLoaded = std::move(onLoaded)](State& s) {
-        if (auto text = Text(s, address))
+    Later(state_, [address, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s) {
+        if (auto text = Text(*s, address))
             if (onLoaded) onLoaded(*text);
     });
 }
 
 void AssetLoader::LoadTextureAsync(const std::string& address,
                                    std::function<void(std::shared_ptr<ITexture>)> onLoaded) {
-    Later(state_, [address, onLoaded = std::move(onLoaded)](State& s) {
-        if (auto t = Picture(s, address, "texture"))
-            if (onLoaded) onLoaded(t);
+    Later(state_, [address, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s) {
+        std::string path = PictureFile(*s, address, "texture");
+        if (path.empty()) return;
+        WithPicture(s, path, address, "texture", true, [onLoaded](std::shared_ptr<Texture> t) {
+            if (t && onLoaded) onLoaded(t);
+        });
     });
 }
 
 void AssetLoader::LoadSpritesAsync(const std::string& address,
                                    std::function<void(const std::vector<Sprite>&)> onLoaded) {
-    Later(state_, [address, onLoaded = std::move(onLoaded)](State& s) {
-        if (auto sprites = Sheet(s, address))
-            if (onLoaded) onLoaded(*sprites);
+    Later(state_, [address, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s) {
+        LoadSheet(s, address, true, [onLoaded](std::vector<Sprite> sprites) {
+            if (onLoaded) onLoaded(sprites);
+        });
     });
 }
 
 void AssetLoader::LoadResourceSpriteAsync(const std::string& path, std::function<void(const Sprite&)> onLoaded) {
-    Later(state_, [path, onLoaded = std::move(onLoaded)](State& s) {
-        auto t = Picture(s, path, "resource sprite");
-        if (!t) return;
-        Sprite sprite = Sprite::WholeTexture(t, {0.5f, 0.5f});
-        sprite.name = fs::path(path).stem().string();
-        if (onLoaded) onLoaded(sprite);
+    Later(state_, [path, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s) {
+        std::string file = PictureFile(*s, path, "resource sprite");
+        if (file.empty()) return;
+        WithPicture(s, file, path, "resource sprite", true, [path, onLoaded](std::shared_ptr<Texture> t) {
+            if (t && onLoaded) onLoaded(ResourceSprite(t, path));
+        });
     });
+}
+
+void AssetLoader::DecodeInBackground(bool enabled) {
+    if (!enabled) {
+        state_->decoder.reset();
+        return;
+    }
+    if (!state_->decoder) state_->decoder = std::make_unique<PictureDecoder>(Platform::MainThread());
 }
 
 void AssetLoader::RegisterObjectFactory(const std::string& address, ObjectFactory factory) {
@@ -244,9 +325,9 @@ void AssetLoader::RegisterObjectFactory(const std::string& address, ObjectFactor
 }
 
 void AssetLoader::InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated) {
-    Later(state_, [address, onCreated = std::move(onCreated)](State& s) {
-        auto it = s.factories.find(address);
-        if (it == s.factories.end()) {
+    Later(state_, [address, onCreated = std::move(onCreated)](const std::shared_ptr<State>& s) {
+        auto it = s->factories.find(address);
+        if (it == s->factories.end()) {
             Log::Error("Asset not found (object): \"" + address + "\"");
             return;
         }

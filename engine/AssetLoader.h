@@ -18,7 +18,8 @@ namespace engine {
 //                               is no bundle, every table file of <root>/master
 //                               as one object keyed by table name)
 // Every request is answered through the main-thread queue in a later frame;
-// the file work happens then too, so nothing runs inside the request. A
+// the file work happens then too (or on the decoding thread, see
+// DecodeInBackground), so nothing runs inside the request. A
 // missing or malformed asset is logged with its address and the completion is
 // never called. Addresses that leave the asset folder are refused.
 class AssetLoader final : public IAssetLoader {
@@ -50,6 +51,12 @@ public:
 
     // Pictures currently loaded.
     size_t LoadedTextures() const;
+
+    // Window runs: decode pictures on a worker thread (their answers then come
+    // a frame or more later, when decoding is done). Off by default and in
+    // headless runs, where every answer comes in the next frame. Needs the
+    // main-thread queue installed.
+    void DecodeInBackground(bool enabled);
 
     struct State;
 

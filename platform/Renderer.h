@@ -26,6 +26,11 @@ struct QuadDraw {
     float fillAmount = 1;  // 0..1
     FillOrigin fillOrigin = 0;
     bool fillClockwise = true;  // Radial360 only
+    // Nine-slice: a sprite with a border keeps its corners and edges at
+    // borderScale canvas pixels per texture pixel and stretches only its middle.
+    // Fills do not apply to sliced drawing.
+    bool sliced = false;
+    float borderScale = 1;
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -18,12 +18,21 @@ public:
     virtual const std::string& Name() const = 0;
 };
 
+// Nine-slice insets in texture pixels: the parts of a button or panel picture
+// that keep their size when the picture is stretched.
+struct SpriteBorder {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool IsZero() const { return left <= 0 && top <= 0 && right <= 0 && bottom <= 0; }
+    bool operator==(const SpriteBorder&) const = default;
+};
+
 struct Sprite {
     std::shared_ptr<ITexture> texture;  // nullptr: no sprite
     Rect rect;                          // in texture pixels from the texture's top-left (y down)
     Vector2 pivot{0.5f, 0.5f};          // fraction of rect, (0, 0) = bottom-left; may lie outside 0..1
     float pixelsPerUnit = 100;          // texture pixels per world unit
     std::string name;
+    SpriteBorder border;  // nine-slice insets (zero: not sliced)
 
     bool IsValid() const { return texture != nullptr; }
     explicit operator bool() const { return IsValid(); }
@@ -44,6 +53,6 @@ struct Sprite {
     }
     // Same texture, rectangle, pivot and name.
     bool SameAs(const Sprite& o) const {
-        return texture == o.texture && rect == o.rect && pivot == o.pivot && name == o.name;
+        return texture == o.texture && rect == o.rect && pivot == o.pivot && name == o.name && border == o.border;
     }
 };

@@ -308,6 +308,11 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const QuadDraw& q) {
     const Vector2 pivotPx{full.x + q.pivot.x * full.w, full.y + (1 - q.pivot.y) * full.h};
     const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
 
+    if (q.sliced && !plain && !sprite.border.IsZero()) {
+        DrawSliced(tex, sprite, q, c, pivotPx, flip);
+        return;
+    }
+
     if (q.fillMethod == FillMethod::Radial360 && amount < 1) {
         // A fan from the centre over the swept part of the quad, on the unit square (u right, v up).
         const float start[4] = {-90, 0, 90, 180};
@@ -399,6 +404,53 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const QuadDraw& q) {
         SDL_RenderCopyExF(renderer_, tex, &s, &d, -q.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
     }
     ++drawCalls_;
+}
+
+void SdlRenderer::DrawSliced(SDL_Texture* tex, const Sprite& sprite, const QuadDraw& q, SDL_Color c, Vector2 pivotPx,
+                             int flip) {
+    const Rect& full = q.dest;
+    const SpriteBorder& b = sprite.border;
+    const float k = q.borderScale > 0 ? q.borderScale : 1;
+    float l = b.left * k, r = b.right * k, t = b.top * k, bo = b.bottom * k;
+    // A box smaller than its fixed parts shrinks them evenly.
+    if (l + r > full.w) {
+        float f = full.w / (l + r);
+        l *= f, r *= f;
+    }
+    if (t + bo > full.h) {
+        float f = full.h / (t + bo);
+        t *= f, bo *= f;
+    }
+    // Flipped, the picture's left inset lies on the right of the box.
+    const float dl = q.flipX ? r : l, dr = q.flipX ? l : r;
+    const float dt = q.flipY ? bo : t, db = q.flipY ? t : bo;
+    const float xs[4] = {full.x, full.x + dl, full.x + full.w - dr, full.x + full.w};
+    const float ys[4] = {full.y, full.y + dt, full.y + full.h - db, full.y + full.h};
+    const Rect& s = sprite.rect;
+    const long sx[4] = {std::lround(s.x), std::lround(s.x + b.left), std::lround(s.x + s.w - b.right),
+                        std::lround(s.x + s.w)};
+    const long sy[4] = {std::lround(s.y), std::lround(s.y + b.top), std::lround(s.y + s.h - b.bottom),
+                        std::lround(s.y + s.h)};
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const int si = q.flipX ? 2 - i : i, sj = q.flipY ? 2 - j : j;
+            SDL_Rect src{static_cast<int>(sx[si]), static_cast<int>(sy[sj]), static_cast<int>(sx[si + 1] - sx[si]),
+                         static_cast<int>(sy[sj + 1] - sy[sj])};
+            if (src.w <= 0 || src.h <= 0) continue;
+            SDL_FRect d{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (d.w <= 0 || d.h <= 0) continue;
+            if (q.rotation == 0) {
+                SDL_Rect di = Snap({d.x, d.y, d.w, d.h});
+                if (di.w > 0 && di.h > 0)
+                    SDL_RenderCopyEx(renderer_, tex, &src, &di, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            } else {
+                SDL_FPoint centre{pivotPx.x - d.x, pivotPx.y - d.y};
+                SDL_RenderCopyExF(renderer_, tex, &src, &d, -q.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
+            }
+        }
+    drawCalls_ += 9;
 }
 
 void SdlRenderer::DrawText(const std::string& text, const Rect& box, const TextStyle& style) {

@@ -12,6 +12,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Color;
 
 namespace engine {
 class Texture;
@@ -75,6 +76,8 @@ private:
     bool Init(const Options& options, bool headless);
     SDL_Texture* Prepare(const std::shared_ptr<ITexture>& texture);
     SDL_Texture* Corner(int radius);
+    void DrawSliced(SDL_Texture* tex, const Sprite& sprite, const QuadDraw& q, SDL_Color color, Vector2 pivotPx,
+                    int flip);
     void ApplyClip();
     bool Clipped() const;
 

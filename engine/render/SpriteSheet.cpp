@@ -77,10 +77,26 @@ std::optional<SpriteSheet> SpriteSheet::Parse(const std::string& text, const std
             problem("sprite " + name + " has a pivot that is not a number");
             continue;
         }
+        SpriteBorder border;
+        if (auto b = s.find("border"); b != s.end()) {
+            bool ok = b->is_array() && b->size() == 4;
+            double v[4] = {0, 0, 0, 0};
+            for (size_t i = 0; ok && i < 4; ++i) {
+                ok = (*b)[i].is_number() && (*b)[i].get<double>() >= 0;
+                if (ok) v[i] = (*b)[i].get<double>();
+            }
+            if (ok && (v[0] + v[2] > w || v[1] + v[3] > h)) ok = false;
+            if (ok)
+                border = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                          static_cast<float>(v[3])};
+            else
+                problem("sprite " + name + " has a border that is not four insets within the sprite (drawn unsliced)");
+        }
         sheet.entries_.push_back(
             {name,
              {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)},
-             {static_cast<float>(px), static_cast<float>(py)}});
+             {static_cast<float>(px), static_cast<float>(py)},
+             border});
     }
     return sheet;
 }
@@ -102,6 +118,7 @@ std::vector<Sprite> SpriteSheet::Cut(const std::shared_ptr<ITexture>& texture,
         s.pivot = e.pivot;
         s.pixelsPerUnit = pixelsPerUnit_;
         s.name = e.name;
+        s.border = e.border;
         out.push_back(std::move(s));
     }
     return out;

@@ -10,9 +10,11 @@
 namespace engine {
 // The index of a baked sprite sheet:
 //   {"image": "<name>.png", "width": W, "height": H, "pixelsPerUnit": 100,
-//    "sprites": {"<sprite>": {"x":..,"y":..,"w":..,"h":..,"pivotX":..,"pivotY":..}}}
+//    "sprites": {"<sprite>": {"x":..,"y":..,"w":..,"h":..,"pivotX":..,"pivotY":..,
+//                             "border": [left, top, right, bottom]}}}
 // x, y from the sheet's top-left in pixels; the pivot is a fraction of the
-// sprite's rectangle with (0, 0) at its bottom-left and may lie outside 0..1.
+// sprite's rectangle with (0, 0) at its bottom-left and may lie outside 0..1;
+// the border (nine-slice pictures only) is optional.
 // Sprites keep the order of the index file.
 class SpriteSheet {
 public:
@@ -20,6 +22,7 @@ public:
         std::string name;
         Rect rect;
         Vector2 pivot;
+        SpriteBorder border;
     };
 
     // Parses an index. A malformed index (bad JSON, no image, no sprite table)

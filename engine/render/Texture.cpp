@@ -15,12 +15,28 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, const std::string& name) {
+    std::string error;
+    auto t = Decode(path, name, &error);
+    if (!t) Log::Error(error);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Decode(const std::string& path, const std::string& name, std::string* error) {
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
-        Log::Error("Cannot read picture " + path + ": " + IMG_GetError());
+        if (error) *error = "Cannot read picture " + path + ": " + IMG_GetError();
         return nullptr;
     }
-    return FromSurface(s, name);
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(s);
+        if (!converted) {
+            if (error) *error = "Cannot convert picture " + path + ": " + SDL_GetError();
+            return nullptr;
+        }
+        s = converted;
+    }
+    return std::shared_ptr<Texture>(new Texture(s, name));
 }
 
 std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, const std::string& name) {

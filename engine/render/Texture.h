@@ -17,6 +17,8 @@ class Texture final : public ITexture, public std::enable_shared_from_this<Textu
 public:
     // Decodes a PNG (or any format SDL_image reads); nullptr and an error in the log when it cannot.
     static std::shared_ptr<Texture> Load(const std::string& path, const std::string& name);
+    // The same without logging (any thread): nullptr and the reason in *error.
+    static std::shared_ptr<Texture> Decode(const std::string& path, const std::string& name, std::string* error);
     // Takes ownership of surface (converted to ARGB when needed).
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, const std::string& name);
 

@@ -9,6 +9,16 @@ std::shared_ptr<Texture> TextureCache::Get(const std::string& path, const std::s
     return t;
 }
 
+std::shared_ptr<Texture> TextureCache::Find(const std::string& path) const {
+    auto it = textures_.find(path);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Texture> TextureCache::Insert(const std::string& path, std::shared_ptr<Texture> texture) {
+    if (!texture) return nullptr;
+    return textures_.emplace(path, std::move(texture)).first->second;
+}
+
 size_t TextureCache::ReleaseUnused() {
     size_t n = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {

@@ -17,6 +17,10 @@ public:
     // The picture at path (decoded on first use); nullptr and an error in the log when unreadable.
     std::shared_ptr<Texture> Get(const std::string& path, const std::string& name);
     bool Contains(const std::string& path) const { return textures_.count(path) != 0; }
+    // The cached picture or nullptr (never decodes).
+    std::shared_ptr<Texture> Find(const std::string& path) const;
+    // Adds a picture decoded elsewhere; when path is cached already, that one wins and is returned.
+    std::shared_ptr<Texture> Insert(const std::string& path, std::shared_ptr<Texture> texture);
     // Drops every picture that only this cache holds; returns how many.
     size_t ReleaseUnused();
     size_t Size() const { return textures_.size(); }

@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 namespace fs = std::filesystem;
@@ -214,6 +216,52 @@ TEST_F(AssetLoaderTest, AnswersForALoaderThatIsGoneAreDropped) {
     loader.reset();
     platform.services.assets = nullptr;
     platform.DrainMainThread();
+    EXPECT_FALSE(called);
+}
+
+TEST_F(AssetLoaderTest, ACorruptPictureIsAnErrorAndNeverAnswered) {
+    Write(root.File("art/broken.png"), "not a png at all");
+    for (bool background : {false, true}) {
+        loader->DecodeInBackground(background);
+        platform.log.Clear();
+        bool called = false;
+        loader->LoadTextureAsync("broken", [&](std::shared_ptr<ITexture>) { called = true; });
+        platform.DrainMainThread();
+        // The decoding thread answers through the queue; wait for it (not for a time).
+        for (int i = 0; i < 500 && background && !platform.log.Contains("broken"); ++i) {
+            if (!platform.DrainMainThread()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(called);
+        EXPECT_TRUE(platform.log.Contains("broken")) << (background ? "background" : "at once");
+    }
+}
+
+TEST_F(AssetLoaderTest, BackgroundDecodingAnswersOnTheMainThreadQueue) {
+    WriteSheet("ui");
+    loader->DecodeInBackground(true);
+    std::vector<Sprite> sprites;
+    std::shared_ptr<ITexture> texture;
+    loader->LoadSpritesAsync("ui", [&](const std::vector<Sprite>& s) { sprites = s; });
+    loader->LoadTextureAsync("ui", [&](std::shared_ptr<ITexture> t) { texture = t; });
+    EXPECT_TRUE(sprites.empty());
+    for (int i = 0; i < 500 && (sprites.empty() || !texture); ++i) {
+        if (!platform.DrainMainThread()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(sprites.size(), 2u);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(sprites[0].texture, texture) << "the sheet and the texture are one picture";
+    EXPECT_EQ(loader->LoadedTextures(), 1u);
+}
+
+TEST_F(AssetLoaderTest, ALoaderDestroyedWhileDecodingAnswersNothing) {
+    WriteSheet("ui");
+    loader->DecodeInBackground(true);
+    bool called = false;
+    loader->LoadSpritesAsync("ui", [&](const std::vector<Sprite>&) { called = true; });
+    platform.DrainMainThread();  // hands the picture to the decoding thread
+    loader.reset();
+    platform.services.assets = nullptr;
+    for (int i = 0; i < 5; ++i) platform.DrainMainThread();
     EXPECT_FALSE(called);
 }
 

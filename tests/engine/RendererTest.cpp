@@ -166,6 +166,41 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{0.25f, 0.75f}, true}, {{0.25f, 0.25f}, true}, {{0.75f, 0.25f}, true}, {{0.75f, 0.75f}, false}}}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
+TEST_F(RendererTest, SlicedSpriteKeepsItsCornersAndStretchesItsMiddle) {
+    // 30x30: 10 px red corners, green edges, blue middle; border 10 on every side.
+    auto t = engine::Texture::Blank(30, 30, Color(0, 0, 1), "panel");
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            bool edgeX = x < 10 || x >= 20, edgeY = y < 10 || y >= 20;
+            if (edgeX && edgeY)
+                t->SetPixel(x, y, Color(1, 0, 0));
+            else if (edgeX || edgeY)
+                t->SetPixel(x, y, Color(0, 1, 0));
+        }
+    Sprite panel = Sprite::WholeTexture(t, {0.5f, 0.5f});
+    panel.border = {10, 10, 10, 10};
+    Begin();
+    QuadDraw q;
+    q.dest = {100, 100, 300, 100};
+    q.sliced = true;
+    q.borderScale = 2;  // corners 20 canvas pixels
+    renderer->DrawSprite(panel, q);
+    q.dest = {100, 300, 300, 100};
+    q.sliced = false;
+    renderer->DrawSprite(panel, q);
+    auto shot = Shot();
+    const Color red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
+    struct Probe {
+        int x, y;
+        Color c;
+    };
+    for (Probe p : {Probe{105, 105, red}, Probe{114, 114, red}, Probe{395, 195, red}, Probe{130, 105, green},
+                    Probe{250, 105, green}, Probe{105, 150, green}, Probe{250, 150, blue}, Probe{130, 130, blue}})
+        EXPECT_TRUE(Near(shot->Pixel(p.x, p.y), p.c, 0.05f)) << p.x << "," << p.y << " " << Show(shot->Pixel(p.x, p.y));
+    // Unsliced, the corner is stretched with the rest.
+    EXPECT_TRUE(Near(shot->Pixel(130, 305), red, 0.05f));
+}
+
 TEST_F(RendererTest, RotationTurnsCounterClockwiseAroundThePivot) {
     Begin();
     QuadDraw q;

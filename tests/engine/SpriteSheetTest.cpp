@@ -95,6 +95,26 @@ INSTANTIATE_TEST_SUITE_P(
                                "\"pixelsPerUnit\""}),
     [](const ::testing::TestParamInfo<BadIndex>& info) { return std::string(info.param.name); });
 
+TEST(SpriteSheet, NineSliceBordersAreReadAndBadOnesDropped) {
+    const char* json = R"({"image": "ui.png", "width": 400, "height": 200, "sprites": {
+        "btn_blue": {"x": 0, "y": 0, "w": 360, "h": 150, "pivotX": 0.5, "pivotY": 0.5, "border": [64, 60, 62, 58]},
+        "too_wide": {"x": 0, "y": 0, "w": 100, "h": 100, "border": [60, 0, 60, 0]},
+        "three": {"x": 0, "y": 0, "w": 100, "h": 100, "border": [1, 2, 3]},
+        "plain": {"x": 0, "y": 0, "w": 100, "h": 100}
+    }})";
+    std::vector<std::string> problems;
+    auto sheet = SpriteSheet::Parse(json, "ui", nullptr, &problems);
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->Entries().size(), 4u);
+    EXPECT_EQ(sheet->Entries()[0].border, (SpriteBorder{64, 60, 62, 58}));
+    EXPECT_TRUE(sheet->Entries()[1].border.IsZero());
+    EXPECT_TRUE(sheet->Entries()[2].border.IsZero());
+    EXPECT_TRUE(sheet->Entries()[3].border.IsZero());
+    EXPECT_EQ(problems.size(), 2u);
+    auto sprites = sheet->Cut(engine::Texture::Blank(400, 200, Color::White(), "ui"));
+    EXPECT_EQ(sprites[0].border, (SpriteBorder{64, 60, 62, 58}));
+}
+
 TEST(SpriteSheet, SkipsBadSpriteEntriesAndKeepsTheRest) {
     const char* json = R"({"image": "a.png", "width": 16, "height": 16, "sprites": {
         "good": {"x": 0, "y": 0, "w": 4, "h": 4, "pivotX": 0.5, "pivotY": 0.5},

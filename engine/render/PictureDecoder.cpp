@@ -1,0 +1,41 @@
+#include "engine/render/PictureDecoder.h"
+
+#include "platform/MainThread.h"
+
+namespace engine {
+PictureDecoder::PictureDecoder(IMainThreadQueue& mainThread) : mainThread_(mainThread), worker_([this] { Run(); }) {}
+
+PictureDecoder::~PictureDecoder() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+void PictureDecoder::Decode(const std::string& path, const std::string& name, Done done) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back({path, name, std::move(done)});
+    }
+    wake_.notify_one();
+}
+
+void PictureDecoder::Run() {
+    while (true) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+            if (stop_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        std::string error;
+        std::shared_ptr<Texture> t = Texture::Decode(job.path, job.name, &error);
+        mainThread_.Post([t, error, done = std::move(job.done)]() { done(t, error); });
+    }
+}
+}  // namespace engine
