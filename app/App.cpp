@@ -4,6 +4,7 @@
 #include "app/GameScenes.h"
 #include "core/GameManager.h"
 #include "engine/DesktopAppInfo.h"
+#include "engine/DesktopScreen.h"
 #include "engine/Engine.h"
 #include "engine/GameClock.h"
 #include "engine/LogSinks.h"
@@ -12,6 +13,7 @@
 #include "engine/SeededRandom.h"
 #include "engine/SqliteSaveStore.h"
 #include "engine/World.h"
+#include "engine/XdgUrlOpener.h"
 #include "platform/Log.h"
 #include "platform/Notices.h"
 #include "platform/Platform.h"
@@ -97,6 +99,12 @@ int RunGame(const AppOptions& opt) {
     standins::JsonlAnalytics analytics(opt.dataDir + "/analytics.jsonl");
     standins::LocalGameBackend backend(opt.dataDir + "/backend.db", standins::LocalGameBackend::OptionsFrom(settings));
 
+    // Links open in the desktop's browser or mail program; headless runs only log them.
+    engine::XdgUrlOpener urlOpener("xdg-open", opt.headless
+                                                   ? engine::XdgUrlOpener::Spawner(&engine::XdgUrlOpener::DryRun)
+                                                   : engine::XdgUrlOpener::Spawner());
+    engine::DesktopScreen screen({1080, 1920}, engine::DesktopScreen::InsetsFromSettings(settings));
+
     Frontend frontend(opt, settings);
     services.renderer = frontend.Renderer();
     services.input = &frontend.Input();
@@ -108,6 +116,8 @@ int RunGame(const AppOptions& opt) {
     services.settings = &settings;
     services.analytics = &analytics;
     services.backend = &backend;
+    services.url = &urlOpener;
+    services.screen = &screen;
     Platform::Install(services);
     Log::Info("Random seed " + std::to_string(seed));
 

@@ -4,6 +4,7 @@
 #include "core/SceneChenger.h"
 #include "core/TitleManager.h"
 #include "platform/GameObject.h"
+#include "presentation/PresentationLayout.h"
 #include "services/ServicesLayout.h"
 
 void TitleLayout() {
@@ -24,4 +25,5 @@ void TitleLayout() {
     title.sceneChanger = switcher.GetComponent<SceneChenger>();
 
     ServicesLayout();
+    PresentationLayout();
 }

@@ -5,6 +5,7 @@
 // English text.
 namespace TranslationIds {
 constexpr int GameTitle = 0;
+constexpr int LoadingScreen = 2;         // the loading screen of a scene change
 constexpr int MasterDataErrorTitle = 3;  // shown instead of the game when the master data is broken
 constexpr int ExpPrefix = 7;             // before an experience amount in a reveal
 constexpr int ClothUnit = 8;             // before an amount in reveals, after it on the shop packs

@@ -67,6 +67,11 @@ void XdgUrlOpener::Reap() {
                     children_.end());
 }
 
+pid_t XdgUrlOpener::DryRun(const std::string& program, const std::vector<std::string>& argv) {
+    Log::Info("リンクを開きます (headless, " + program + " not started): " + (argv.size() > 1 ? argv[1] : ""));
+    return 0;
+}
+
 bool XdgUrlOpener::Open(const std::string& url) {
     Reap();
     if (!IsAllowed(url)) {
@@ -79,8 +84,10 @@ bool XdgUrlOpener::Open(const std::string& url) {
         Log::Error("[OpenUrl] Error: cannot start " + program_ + ": " + std::strerror(errno));
         return false;
     }
-    children_.push_back(pid);
-    Log::Info("リンクを開きます: " + Scheme(url));
+    if (pid > 0) {
+        children_.push_back(pid);
+        Log::Info("リンクを開きます: " + Scheme(url));
+    }
     return true;
 }
 

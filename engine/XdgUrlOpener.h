@@ -15,7 +15,8 @@ namespace engine {
 
 class XdgUrlOpener final : public IUrlOpener {
 public:
-    // Starts program with argv; returns the child's pid, or -1 with errno set.
+    // Starts program with argv; returns the child's pid, 0 when the link was
+    // handed on without a child to wait for (dry runs), or -1 with errno set.
     using Spawner = std::function<pid_t(const std::string& program, const std::vector<std::string>& argv)>;
 
     XdgUrlOpener();
@@ -33,6 +34,8 @@ public:
     static std::string Scheme(const std::string& url);
     // posix_spawnp with the process's environment.
     static pid_t SpawnDirect(const std::string& program, const std::vector<std::string>& argv);
+    // Headless runs: the link is only written to the log, no browser starts.
+    static pid_t DryRun(const std::string& program, const std::vector<std::string>& argv);
 
     // Children started and not yet reaped.
     size_t Running() const { return children_.size(); }

@@ -3,18 +3,30 @@
 #include "core/GameManager.h"
 #include "core/PlayerDataService.h"
 #include "platform/Analytics.h"
+#include "platform/AssetLoader.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/SceneManager.h"
+#include "presentation/SceneTransition.h"
+#include "presentation/SoundManager.h"
 
 #include <algorithm>
+#include <memory>
+
+const char* SceneService::BgmFor(const std::string& sceneName) {
+    if (sceneName == "Collection") return "CollectionBGM";
+    if (sceneName == "Cultivation") return "CutivationBGM";
+    return "DeforutoBGM";
+}
 
 void SceneService::LoadScene(Scenes scene, bool _isQuick) {
+    // 1. Pending on-load actions, once each. Actions added while these run wait for the next change.
     auto actions = std::move(OnLoadSceneList);
     OnLoadSceneList.clear();
     for (auto& a : actions)
         if (a) a();
 
+    // 2-5. First view of the scene (recorded and saved) and the view events.
     const std::string name = SceneName(scene);
     auto& data = SVC::PlayerData();
     const std::vector<std::string> viewed = data.Main.GetTodayViewScene();
@@ -30,8 +42,38 @@ void SceneService::LoadScene(Scenes scene, bool _isQuick) {
     }
     if (analytics) analytics->CustomEvent("ViewScene", {{name, true}});
 
-    // The animated change arrives with the transition cover; until then both
-    // kinds of change switch at once.
-    (void)_isQuick;
-    SceneManager::LoadScene(name);
+    // 6. The change itself.
+    SceneTransition* transition = SceneTransition::instance.Get();
+    if (_isQuick) {
+        SceneManager::LoadScene(name);
+    } else if (transition) {
+        transition->StartCoroutine(transition->WaitLoad(name));
+    } else {
+        // The cover lives in the first scene; without it the player still gets where they asked to go.
+        Log::Error("[LoadScene] Error: no scene transition; changing to " + name + " at once");
+        SceneManager::LoadScene(name);
+    }
+
+    // 7. The new screen's music starts with the change, before the scene has loaded.
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBgm(BgmFor(name));
+
+    // 8. Free what the previous screen held. Its pictures are still on screen
+    // until the new scene replaces it, so the release runs once more right
+    // after the next scene has loaded.
+    ReleaseUnusedAssets();
+    if (!pendingRelease_.lock()) {
+        auto id = std::make_shared<int>(0);
+        *id = SceneManager::AddSceneLoaded([id](const std::string&) {
+            SceneManager::RemoveSceneLoaded(*id);
+            ReleaseUnusedAssets();
+        });
+        pendingRelease_ = id;
+    }
+}
+
+void SceneService::ReleaseUnusedAssets() {
+    if (IAssetLoader* assets = Platform::Services().assets) {
+        const size_t released = assets->ReleaseUnused();
+        if (released) Log::Info("未使用のアセットを解放しました: " + std::to_string(released));
+    }
 }

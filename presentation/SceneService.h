@@ -2,6 +2,8 @@
 #include "presentation/Scenes.h"
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 // Scene navigation: every change of screen goes through LoadScene, which runs
@@ -17,5 +19,14 @@ public:
     // Actions run (and cleared) at the start of the next LoadScene.
     std::vector<std::function<void()>> OnLoadSceneList;
 
+    // _isQuick: switch at once, without the transition cover.
     void LoadScene(Scenes scene, bool _isQuick = false);
+
+    // The music of a screen: "CollectionBGM", "CutivationBGM", else "DeforutoBGM".
+    static const char* BgmFor(const std::string& sceneName);
+
+private:
+    static void ReleaseUnusedAssets();
+    // The one-shot release after the next scene load, while it is registered.
+    std::weak_ptr<int> pendingRelease_;
 };

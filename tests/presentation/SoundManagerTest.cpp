@@ -7,6 +7,9 @@
 #include "engine/Engine.h"
 #include "engine/World.h"
 #include "platform/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "presentation/ButtonSound.h"
 #include "tests/support/FakeAudio.h"
 #include "tests/support/TestPlatform.h"
 
@@ -289,6 +292,37 @@ TEST_F(SoundManagerTest, ACopyInALaterSceneRemovesOnlyItsComponent) {
     ASSERT_NE(GameObject::Find("Sound2"), nullptr);
     EXPECT_EQ(audio.loadedFolders.size(), 2u);  // the copy loaded nothing
     EXPECT_NE(sound->PlaySe("buttontap"), nullptr);
+}
+
+TEST_F(SoundManagerTest, ButtonsPlayTheirEffectOnClick) {
+    struct Case {
+        ButtonSoundType type;
+        const char* clip;
+    };
+    for (const Case& c :
+         {Case{ButtonSoundType::buttontap, "buttontap"}, Case{ButtonSoundType::buttonclose, "buttonclose"}}) {
+        auto& obj = GameObject::Create(std::string("Button_") + c.clip, nullptr, true);
+        obj.AddComponent<Image>();
+        auto& button = obj.AddComponent<Button>();
+        obj.AddComponent<ButtonSound>()._type = c.type;
+        engine.Frame();  // the listener is added on the first frame
+        EXPECT_EQ(audio.ChannelsPlaying(c.clip), 0);
+        ASSERT_TRUE(button.Click());
+        EXPECT_EQ(audio.ChannelsPlaying(c.clip), 1) << c.clip;
+        EXPECT_EQ(button.onClick.ListenerCount(), 1);
+    }
+}
+
+TEST_F(SoundManagerTest, ARemovedButtonSoundTakesItsListenerAlong) {
+    auto& obj = GameObject::Create("Button", nullptr, true);
+    auto& button = obj.AddComponent<Button>();
+    auto& bs = obj.AddComponent<ButtonSound>();
+    engine.Frame();
+    GameObject::Destroy(&bs);
+    engine.Frame();
+    EXPECT_EQ(button.onClick.ListenerCount(), 0);
+    button.Click();
+    EXPECT_EQ(audio.effectStarts, 0);
 }
 
 TEST(SoundVolumeTest, ResetRestoresTheDefaults) {

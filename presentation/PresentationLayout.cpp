@@ -1,0 +1,12 @@
+#include "presentation/PresentationLayout.h"
+
+#include "platform/GameObject.h"
+#include "presentation/SceneTransitionLayout.h"
+#include "presentation/SoundManager.h"
+#include "presentation/TranslateCore.h"
+
+void PresentationLayout() {
+    GameObject::Create("SoundManager").AddComponent<SoundManager>();
+    GameObject::Create("TranslateCore").AddComponent<TranslateCore>();
+    SceneTransitionLayout();
+}

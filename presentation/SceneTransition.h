@@ -1,0 +1,68 @@
+#pragma once
+// The animated scene change: a full-screen cover closes, the next scene loads
+// (a loading screen shows if that takes long), and the cover opens again.
+// One instance lives for the whole process (the first one; a later copy
+// destroys its whole object). The scene service starts WaitLoad; the cover
+// opens on every scene load while a change is under way, and on every load
+// at all with settings.openOnWake.
+//
+// Timeline with d = transitionDuration, l = loadingTime, s = timeToShowLoadingScreen:
+//   0       the cover starts closing and blocks touches
+//   s       the loading screen animates in, if the scene has not loaded yet
+//   d + l   the scene starts loading
+//   loaded  the cover opens (the loading screen animates out)
+//   +d      touches pass again
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/SceneManager.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Image.h"
+#include "presentation/TransitionSettings.h"
+
+#include <memory>
+#include <string>
+
+class SceneTransition : public Component {
+public:
+    using TransitionMethod = ::TransitionMethod;
+
+    static inline Ref<SceneTransition> instance;
+
+    // Set by the layout.
+    Ref<GameObject> loadingScreen;
+    Ref<Image> imageTransition;
+    Ref<Animator> loadingScreenAnim;
+    Ref<Animator> transitionAnim;
+    TransitionSettings settings;
+
+    bool open = false;                // from the start of a change until the cover opens
+    RoutineHandle waitLoadingScreen;  // the loading-screen delay while it is held
+
+    // The load under way (null before the first change); kept for its progress.
+    std::shared_ptr<AsyncOperation> loading;
+
+    // The animated change to sceneName without the scene service's bookkeeping.
+    void LoadScene(const std::string& sceneName);
+    void ChangeTransitionMethod(TransitionMethod tMethod);
+    void Open();
+    void Close();
+    Routine WaitLoad(std::string sceneName);
+    Routine WaitToShowLoadingScreen();
+    Routine WaitTurnRaycastTarget();
+    void OnSceneLoaded(const std::string& sceneName);
+
+    // Whether the cover keeps touches from the screen beneath.
+    bool BlocksTouches() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    static void Trigger(Animator* anim, const char* trigger, const char* opposite);
+    void SetBlocking(bool block);
+    int loadedHandler_ = 0;
+    RoutineHandle waitRaycast_;
+};
