@@ -164,6 +164,7 @@ struct BadSheet {
     std::string sheet;
     bool broken;  // the address exists but never answers
 };
+void PrintTo(const BadSheet& bad, std::ostream* os) { *os << bad.name; }
 
 class DroppedRequestTest : public ImageLoaderTest, public ::testing::WithParamInterface<BadSheet> {};
 
