@@ -86,6 +86,11 @@ void Frontend::Attach(engine::Engine& engine) {
 
 void Frontend::AddCommands(engine::ScriptRunner& runner) {
     engine::AddUiCommands(runner, *engine_, *pointer_, renderer_.get());
+    // The window smoke test makes sure it really runs in a window.
+    runner.AddCommand("expect-window", 0, 0, [this](const std::vector<std::string>&) -> std::string {
+        if (HasWindow()) return "";
+        return "expected a window, found the offscreen canvas (no window could be opened)";
+    });
 }
 
 int Frontend::Run(engine::ScriptRunner& runner) {

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", opt.verbose, "Also write the debug log to stderr");
     cli.add_flag("--bench", opt.bench, "Report the time to the first frame and frame times of a scripted walk");
     cli.add_option("--data-dir", opt.dataDir, "Folder for the save store, log and outboxes");
-    cli.add_option("--script", opt.scriptPath, "Automation script to run (headless)");
+    cli.add_option("--script", opt.scriptPath, "Automation script to run (headless, or in the window; the run ends with it)");
     cli.add_option("--out", opt.outDir, "Folder for screenshots and dumps (default: DATA_DIR/out)");
     cli.add_option("--settings", opt.settingsPath, "Settings file (JSON)");
     cli.add_option("--dump", opt.dumpPath, "Write the scene tree and save store as JSON at the end");

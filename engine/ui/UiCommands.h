@@ -1,6 +1,7 @@
 #pragma once
 // The automation runner's UI commands: tap, tap-at, drag, expect-text,
-// expect-text-contains, expect-active, expect-inactive and screenshot.
+// expect-text-contains, expect-active, expect-inactive, screenshot and
+// expect-pixel (the colour drawn at a canvas pixel).
 // Pointer commands go through the real input path (the scripted pointer, the
 // event system, the buttons), one press or move per frame.
 #include <string>

@@ -1,0 +1,174 @@
+// The animator: parameters, transitions, events, replay at a normalised time.
+#include "platform/ui/Animator.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "tests/engine/UiFixture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::shared_ptr<AnimatorController> PanelController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddParameter("IsPlay", AnimatorParameterType::Bool);
+    c->AddParameter("Pop", AnimatorParameterType::Trigger);
+    c->AddParameter("Stage", AnimatorParameterType::Int);
+    auto& closed = c->AddState("Closed", 0.5f);
+    closed.tracks.push_back(AnimationTrack::Scale("", {{0, {0, 0, 1}}}));
+    auto& open = c->AddState("Open", 1.0f);
+    open.tracks.push_back(AnimationTrack::Scale("", {{0, {0, 0, 1}}, {1, {1, 1, 1}}}));
+    open.tracks.push_back(AnimationTrack::Alpha("", {{0, 0}, {0.5f, 1}}));
+    open.events.push_back({0.5f, "Half"});
+    open.events.push_back({1.0f, "PlayAfterAction"});
+    auto& pop = c->AddState("Pop", 0.25f);
+    pop.tracks.push_back(AnimationTrack::RotationZ("Icon", {{0, 0}, {1, 90}}));
+    auto& spin = c->AddState("Spin", 1.0f, true);
+    spin.events.push_back({0.0f, "Turn"});
+    c->AddTransition("Closed", "Open").If("IsPlay");
+    c->AddTransition("Open", "Closed").IfNot("IsPlay");
+    c->AddTransition(AnimatorController::AnyState, "Pop").If("Pop");
+    c->AddTransition("Pop", "Open").ExitTime(1);
+    c->AddTransition(AnimatorController::AnyState, "Spin").Equals("Stage", 3);
+    c->defaultState = "Closed";
+    return c;
+}
+
+class AnimatorTest : public UiFixture {
+protected:
+    AnimatorTest() {
+        auto& c = MakeCanvas("Canvas");
+        panel = &MakeBox("Panel", c, 0, 0, 500, 500);
+        panel->AddComponent<CanvasGroup>();
+        MakeBox("Icon", *panel, 0, 0, 50, 50);
+        recorder = &panel->AddComponent<Recorder>();
+        anim = &panel->AddComponent<Animator>();
+        anim->controller = PanelController();
+    }
+    struct Recorder : Component {
+        std::vector<std::string> calls;
+        void Awake() override {
+            for (const char* n : {"Half", "PlayAfterAction", "Turn"})
+                RegisterMethod(n, [this, n] { calls.push_back(n); });
+        }
+    };
+    float Scale() const { return panel->transform().localScale.x; }
+    GameObject* panel = nullptr;
+    Recorder* recorder = nullptr;
+    Animator* anim = nullptr;
+};
+
+TEST_F(AnimatorTest, BoolOpensAndClosesAndEventsFireOnce) {
+    engine.RunFrames(1);
+    EXPECT_EQ(anim->GetCurrentStateName(), "Closed");
+    EXPECT_FLOAT_EQ(Scale(), 0);
+    anim->SetBool("IsPlay", true);
+    engine.RunFrames(31);  // just over half a second of the one-second open
+    EXPECT_EQ(anim->GetCurrentStateName(), "Open");
+    EXPECT_NEAR(anim->normalizedTime(), 0.5f, 0.02f);
+    EXPECT_NEAR(Scale(), 0.5f, 0.02f);
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"Half"}));
+    engine.RunFrames(60);
+    EXPECT_FLOAT_EQ(Scale(), 1);  // holds its last pose
+    EXPECT_FLOAT_EQ(panel->GetComponent<CanvasGroup>()->alpha, 1);
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"Half", "PlayAfterAction"}));
+    anim->SetBool("IsPlay", false);
+    engine.RunFrames(1);
+    EXPECT_EQ(anim->GetCurrentStateName(), "Closed");
+}
+
+TEST_F(AnimatorTest, TriggerIsConsumedAndExitTimeReturns) {
+    engine.RunFrames(1);
+    anim->SetTrigger("Pop");
+    anim->SetBool("IsPlay", true);  // any-state transitions are checked first
+    engine.RunFrames(1);
+    EXPECT_EQ(anim->GetCurrentStateName(), "Pop");
+    EXPECT_FALSE(anim->GetBool("Pop"));  // used up by the transition
+    engine.RunFrames(20);                // past the quarter second
+    EXPECT_EQ(anim->GetCurrentStateName(), "Open");
+    // Any-state transitions do not re-enter their own state without a new trigger.
+    anim->SetTrigger("Pop");
+    anim->ResetTrigger("Pop");
+    engine.RunFrames(2);
+    EXPECT_EQ(anim->GetCurrentStateName(), "Open");
+    anim->SetInteger("Stage", 3);
+    engine.RunFrames(1);
+    EXPECT_EQ(anim->GetCurrentStateName(), "Spin");
+    engine.RunFrames(2);
+    EXPECT_EQ(anim->GetCurrentStateName(), "Spin");
+}
+
+TEST_F(AnimatorTest, PlayReplaysAndScrubsAtANormalisedTime) {
+    engine.RunFrames(1);
+    anim->Play("Open", 0, 0.25f);
+    EXPECT_FLOAT_EQ(Scale(), 0.25f);  // posed at once
+    EXPECT_FLOAT_EQ(panel->GetComponent<CanvasGroup>()->alpha, 0.5f);
+    auto info = anim->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(info.IsName("Open"));
+    EXPECT_FLOAT_EQ(info.length, 1);
+    anim->Play("Open", 0, 0.75f);
+    EXPECT_FLOAT_EQ(Scale(), 0.75f);
+    anim->Play("Pop", 0, 0.5f);
+    EXPECT_FLOAT_EQ(panel->transform().Find("Icon")->localEulerAngles.z, 45);
+    // Replaying from the start fires the events again.
+    anim->SetBool("IsPlay", true);
+    anim->Play("Open", 0, 0);
+    engine.RunFrames(70);
+    anim->Play("Open", 0, 0);
+    engine.RunFrames(70);
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"Half", "PlayAfterAction", "Half", "PlayAfterAction"}));
+    // Unknown states and parameters change nothing.
+    anim->Play("Nope");
+    anim->SetBool("Nope", true);
+    EXPECT_EQ(anim->GetCurrentStateName(), "Open");
+    EXPECT_FALSE(anim->HasParameter("Nope"));
+}
+
+TEST_F(AnimatorTest, LoopingStateFiresItsEventEveryLoop) {
+    anim->SetInteger("Stage", 3);
+    engine.RunFrames(1);
+    engine.RunFrames(150);  // 2.5 loops
+    int turns = 0;
+    for (auto& c : recorder->calls) turns += c == "Turn";
+    EXPECT_EQ(turns, 3);  // at 0, 1 and 2
+    EXPECT_GT(anim->normalizedTime(), 2.4f);
+}
+
+TEST_F(AnimatorTest, ShowingTheObjectAgainStartsOverInTheDefaultState) {
+    anim->SetBool("IsPlay", true);
+    engine.RunFrames(10);
+    EXPECT_EQ(anim->GetCurrentStateName(), "Open");
+    panel->SetActive(false);
+    panel->SetActive(true);
+    EXPECT_EQ(anim->GetCurrentStateName(), "Closed");
+    EXPECT_FALSE(anim->GetBool("IsPlay"));
+    anim->keepAnimatorStateOnDisable = true;
+    anim->SetBool("IsPlay", true);
+    engine.RunFrames(10);
+    panel->SetActive(false);
+    panel->SetActive(true);
+    EXPECT_EQ(anim->GetCurrentStateName(), "Open");
+}
+
+TEST_F(AnimatorTest, SpriteFramesSwapOnWorldSprites) {
+    auto& o = GameObject::Create("Crop");
+    auto& sr = o.AddComponent<SpriteRenderer>();
+    Sprite a, b;
+    a.name = "seed";
+    b.name = "ripe";
+    auto c = std::make_shared<AnimatorController>();
+    c->AddParameter("IsGrow", AnimatorParameterType::Trigger);
+    c->AddState("Idle");
+    c->AddState("Grow", 1.0f).tracks.push_back(AnimationTrack::Frames("", {{0, a}, {0.5f, b}}));
+    c->AddTransition(AnimatorController::AnyState, "Grow").If("IsGrow");
+    auto& an = o.AddComponent<Animator>();
+    an.controller = c;
+    an.SetTrigger("IsGrow");
+    an.Step(0.2f);
+    EXPECT_EQ(sr.sprite.name, "seed");
+    an.Step(0.4f);
+    EXPECT_EQ(sr.sprite.name, "ripe");
+}
+
+}  // namespace
