@@ -3,18 +3,30 @@
 #include "core/TitleLayout.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
+#include "presentation/LoadingLayout.h"
 #include "presentation/Scenes.h"
+
+#include <map>
 
 namespace {
 // A screen that has no layout of its own yet: one root object named after it.
 void EmptyScreen(Scenes s) { GameObject::Create(std::string(SceneName(s)) + "Root"); }
+
+// Each screen's layout; screens missing here are empty.
+const std::map<Scenes, SceneManager::Layout>& Layouts() {
+    static const std::map<Scenes, SceneManager::Layout> layouts = {
+        {Scenes::Title, TitleLayout},
+        {Scenes::Loading, LoadingLayout},
+    };
+    return layouts;
+}
 }  // namespace
 
 void RegisterGameScenes() {
     for (int i = 0; i <= 8; ++i) {
         const Scenes s = static_cast<Scenes>(i);
-        SceneManager::Layout layout = [s] { EmptyScreen(s); };
-        if (s == Scenes::Title) layout = TitleLayout;
+        auto it = Layouts().find(s);
+        SceneManager::Layout layout = it != Layouts().end() ? it->second : [s] { EmptyScreen(s); };
         SceneManager::RegisterScene(SceneName(s), SceneBuildIndex(s), layout);
     }
 }

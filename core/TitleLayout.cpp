@@ -3,9 +3,88 @@
 #include "core/ChangeScene.h"
 #include "core/SceneChenger.h"
 #include "core/TitleManager.h"
+#include "core/TitlePrompt.h"
+#include "core/TranslationIds.h"
+#include "platform/AppInfo.h"
 #include "platform/GameObject.h"
+#include "platform/Platform.h"
+#include "platform/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "presentation/PresentationLayout.h"
+#include "presentation/UiKit.h"
 #include "services/ServicesLayout.h"
+
+using namespace UiKit;
+
+namespace {
+// The title picture, the logo in the player's language, the breathing prompt,
+// the version, and one big invisible control over the screen: a tap anywhere starts.
+void TitleScreen(TitleManager& title) {
+    auto& root = Screen("TitleCanvas");
+    auto& bg = Ui("TitleBackground", &root.transform());
+    bg.transform().Stretch();
+    Picture(bg, "bg_title", false);
+
+    auto& logo = Ui("TitleLogo", &root.transform());
+    FromTop(logo, {900, 560}, 260);
+    Picture(logo, Language() == TranslateType::Japanese ? "title_logo_ja" : "title_logo_en");
+
+    auto& tap = Ui("TapToStart", &root.transform());
+    tap.transform().Stretch();
+    Fill(tap, Color::Clear(), 0, true);
+    Ref<TitleManager> titleRef = MakeRef(&title);
+    tap.AddComponent<Button>().onClick.AddListener([titleRef] {
+        if (TitleManager* t = titleRef.Get()) t->TransitionHome();
+    });
+
+    auto& promptBack = Ui("PromptBack", &root.transform());
+    FromBottom(promptBack, {640, 110}, 360);
+    Fill(promptBack, Color{1, 1, 1, 0.75f}, 55);
+    auto& prompt = Ui("TapToStartLabel", &promptBack.transform());
+    prompt.transform().Stretch(20, 0, 20, 0);
+    Text& promptText = Label(prompt, Tr(TranslationIds::TapToStart), 48, Brown, true);
+
+    auto& version = Ui("VersionLabel", &root.transform());
+    version.transform().Place({1, 0}, {360, 60}, {-30, 30}, {1, 0});
+    const std::string ver = Platform::Services().app ? Platform::App().Version() : "";
+    Text& versionText = Label(version, "ver " + ver, 30, Brown);
+    versionText.alignment = TextAlign::Right;
+
+    // Shown instead of the prompt when the game data cannot be used.
+    auto& error = Ui("MasterDataError", &root.transform());
+    error.transform().Place({0.5f, 0.5f}, {960, 900}, {0, -120});
+    Fill(error, Panel, 48, true);
+    auto& errorTitle = Ui("Title", &error.transform());
+    FromTop(errorTitle, {880, 100}, 40);
+    Label(errorTitle, Tr(TranslationIds::MasterDataErrorTitle), 44, Brown, true);
+    auto& errorBody = Ui("Errors", &error.transform());
+    errorBody.transform().Stretch(50, 40, 50, 160);
+    Text& errorText = Label(errorBody, "", 30, Brown);
+    errorText.alignment = TextAlign::Left;
+    errorText.verticalAlignment = TextVAlign::Top;
+    error.SetActive(false);
+
+    auto& promptComp = root.AddComponent<TitlePrompt>();
+    promptComp.label = MakeRef(&promptText);
+    promptComp.errorPanel = error.AsRef();
+    promptComp.errorText = MakeRef(&errorText);
+
+    if (Platform::Config().Bool("debug.controls")) {
+        auto add = PinkButton(&root.transform(), "DebugAddDiamond", "+1000", {220, 90});
+        add.obj.transform().Place({0, 1}, {220, 90}, {140, -220});
+        add.button.onClick.AddListener([titleRef] {
+            if (TitleManager* t = titleRef.Get()) t->DebugAddDiamond();
+        });
+        auto reset = PinkButton(&root.transform(), "DebugDataReset", "Reset", {220, 90});
+        reset.obj.transform().Place({1, 1}, {220, 90}, {-140, -220});
+        reset.button.onClick.AddListener([titleRef] {
+            if (TitleManager* t = titleRef.Get()) t->DebugDataReset();
+        });
+    }
+}
+}  // namespace
 
 void TitleLayout() {
     auto& switcher = GameObject::Create("SceneChanger");
@@ -18,12 +97,10 @@ void TitleLayout() {
 
     auto& root = GameObject::Create("TitleManager");
     auto& title = root.AddComponent<TitleManager>();
-    // Fields are set after creation, as the editor would before the first frame;
-    // the switcher is looked up again on the first use.
     title.sceneChangerObj = switcher.AsRef();
     title._cScene = MakeRef(&change);
-    title.sceneChanger = switcher.GetComponent<SceneChenger>();
 
     ServicesLayout();
     PresentationLayout();
+    TitleScreen(title);
 }

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/Component.h"
+
+class Text;
+
+// The title screen's "tap to start" line: breathes softly so the player sees
+// where to tap, and shows any notice that arose before the first screen
+// (a save that had to be set aside, broken game data).
+class TitlePrompt : public Component {
+public:
+    Ref<Text> label;
+    Ref<GameObject> errorPanel;  // shown when the game data could not be loaded
+    Ref<Text> errorText;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    double _time = 0;
+    bool _errorShown = false;
+};

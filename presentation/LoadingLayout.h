@@ -1,0 +1,3 @@
+#pragma once
+// Builds the start-up ("Loading") scene.
+void LoadingLayout();

@@ -1,0 +1,58 @@
+#pragma once
+// Small builders for the game's screens and popups: the pastel palette, plain
+// rounded panels and buttons, labels with translated texts, and pictures
+// loaded by address. Screens build their objects with these so every screen
+// looks like one game.
+#include "core/TranslateType.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "presentation/ButtonSound.h"
+
+#include <string>
+
+class Button;
+class Image;
+class Text;
+
+namespace UiKit {
+// The pastel palette.
+constexpr Color Panel = Color::Hex(0xFFF6E9);
+constexpr Color PanelEdge = Color::Hex(0xF2D9C4);
+constexpr Color Pink = Color::Hex(0xF59AB5);
+constexpr Color PinkShade = Color::Hex(0xD97C99);
+constexpr Color Mint = Color::Hex(0x8FD3B8);
+constexpr Color MintShade = Color::Hex(0x6DB59A);
+constexpr Color Muted = Color::Hex(0xC2AFA2);
+constexpr Color MutedShade = Color::Hex(0xA08D80);
+constexpr Color Brown = Color::Hex(0x6B4A3A);
+constexpr Color Cream = Color::Hex(0xFFFBF4);
+
+// The language the player reads now, and a text of the translation table in it.
+TranslateType Language();
+std::string Tr(int id);
+
+// A UI object under parent (nullptr: a root of the active scene).
+GameObject& Ui(const std::string& name, Transform* parent);
+// A screen root: a canvas filling the reference canvas.
+GameObject& Screen(const std::string& name, int sortingOrder = 0);
+Image& Fill(GameObject& obj, Color color, float cornerRadius = 0, bool raycastTarget = false);
+// A centred label (best fit down to 22 px).
+Text& Label(GameObject& obj, const std::string& text, float size, Color color, bool bold = false);
+// A picture loaded by address into an image of the object (keeps its aspect).
+Image& Picture(GameObject& obj, const std::string& address, bool preserveAspect = true);
+
+// Anchors at the top (or bottom) centre of the parent, `top` pixels down (up).
+void FromTop(GameObject& obj, Vector2 size, float top);
+void FromBottom(GameObject& obj, Vector2 size, float bottom);
+
+struct ButtonParts {
+    GameObject& obj;
+    Button& button;
+    Text& label;
+};
+// A rounded button with a darker lower edge; the face tints while pressed.
+ButtonParts MakeButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size,
+                       Color face, Color shade, ButtonSoundType sound = ButtonSoundType::buttontap);
+ButtonParts PinkButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size,
+                       ButtonSoundType sound = ButtonSoundType::buttontap);
+}  // namespace UiKit
