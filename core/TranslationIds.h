@@ -5,7 +5,9 @@
 // English text.
 namespace TranslationIds {
 constexpr int GameTitle = 0;
+constexpr int TapToStart = 1;            // the title screen prompt
 constexpr int LoadingScreen = 2;         // the loading screen of a scene change
+constexpr int LoadingShort = 102;        // the start-up screen
 constexpr int MasterDataErrorTitle = 3;  // shown instead of the game when the master data is broken
 constexpr int ExpPrefix = 7;             // before an experience amount in a reveal
 constexpr int ClothUnit = 8;             // before an amount in reveals, after it on the shop packs
