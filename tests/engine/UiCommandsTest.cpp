@@ -1,11 +1,14 @@
 // The automation runner's UI commands and their failure messages.
 #include "engine/ScriptRunner.h"
 #include "engine/ui/UiCommands.h"
+#include "platform/ui/BoxCollider2D.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "tests/engine/UiFixture.h"
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -98,6 +101,34 @@ TEST_F(UiCommandsTest, DragMovesASliderOverFrames) {
     EXPECT_NEAR(s.value(), 0.75f, 1e-4);
     EXPECT_EQ(tp.clock.FrameCount() - before, 32);  // press, 30 moves, release
     EXPECT_EQ(Run("drag 1 2 3"), "expected 5 argument(s) for drag, found 3");
+}
+
+TEST_F(UiCommandsTest, TapOnAWorldObjectPressesAtItsColliderUnlessUiCoversIt) {
+    // Probe records where the world saw the press.
+    struct Probe : Component {
+        Vector2 pressedAt{-1, -1};
+        void Update() override {
+            if (Platform::Input().PointerDown()) pressedAt = Platform::Input().PointerPosition();
+        }
+    };
+    auto& plot = GameObject::Create("Plot3");
+    plot.transform().localPosition = {1, -4, 0};  // below the popup's dim band
+    plot.AddComponent<BoxCollider2D>().offset = {0, 0.5f};
+    auto& probe = plot.AddComponent<Probe>();
+    EXPECT_EQ(Run("tap Plot3"), "");
+    EXPECT_EQ(probe.pressedAt, (Vector2{540 + 192, 960 + 3.5f * 192}));
+    plot.transform().localPosition = {1, 0, 0};  // now under the popup's dim band
+    EXPECT_EQ(Run("tap Plot3"), "expected \"Plot3\" on top at (732, 864), found it covered by \"PopupCanvas/Dim\"");
+}
+
+TEST_F(UiCommandsTest, DumpListsTextsAndRects) {
+    const std::string dump = engine::ScriptRunner::DumpJson(tp.save);
+    EXPECT_NE(dump.find("\"text\": \"はじめる\""), std::string::npos);
+    EXPECT_NE(dump.find("\"interactable\": \"true\""), std::string::npos);
+    const auto j = nlohmann::json::parse(dump);
+    const auto& ok = j["objects"][0]["children"][0];
+    EXPECT_EQ(ok["name"], "OkButton");
+    EXPECT_EQ(ok["rect"], nlohmann::json::array({100, 100, 300, 120}));
 }
 
 }  // namespace
