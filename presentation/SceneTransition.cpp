@@ -62,6 +62,7 @@ void SceneTransition::Trigger(Animator* anim, const char* trigger, const char* o
 
 void SceneTransition::SetBlocking(bool block) {
     if (Image* cover = imageTransition.Get()) cover->raycastTarget = block;
+    if (Image* blocker = touchBlocker.Get()) blocker->raycastTarget = block;
 }
 
 bool SceneTransition::BlocksTouches() const {

@@ -35,6 +35,10 @@ public:
     Ref<Animator> loadingScreenAnim;
     Ref<Animator> transitionAnim;
     TransitionSettings settings;
+    // A still, clear, full-screen target that blocks touches with the cover:
+    // the cover itself slides away while it opens, and touches must wait the
+    // full d seconds. Optional; without it only the cover blocks.
+    Ref<Image> touchBlocker;
 
     bool open = false;                // from the start of a change until the cover opens
     RoutineHandle waitLoadingScreen;  // the loading-screen delay while it is held

@@ -128,6 +128,12 @@ GameObject& Build(const TransitionSettings& settings) {
     auto& root = Ui("SceneTransition", nullptr);
     root.AddComponent<Canvas>().sortingOrder = kSortingOrder;
 
+    auto& blocker = Ui("TouchBlocker", &root.transform());
+    blocker.transform().Stretch();
+    auto& blockerImage = blocker.AddComponent<Image>();
+    blockerImage.color = Color::Clear();
+    blockerImage.raycastTarget = true;
+
     auto& cover = Ui("TransitionCover", &root.transform());
     cover.transform().Stretch();
     auto& coverImage = cover.AddComponent<Image>();
@@ -175,6 +181,7 @@ GameObject& Build(const TransitionSettings& settings) {
     transition.settings = settings;
     transition.loadingScreen = loading.AsRef();
     transition.imageTransition = MakeRef(&coverImage);
+    transition.touchBlocker = MakeRef(&blockerImage);
     transition.transitionAnim = MakeRef(&coverAnim);
     transition.loadingScreenAnim = MakeRef(&loadingAnim);
     return root;

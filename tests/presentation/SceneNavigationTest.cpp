@@ -6,6 +6,9 @@
 #include "engine/World.h"
 #include "platform/AssetLoader.h"
 #include "platform/SceneManager.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "presentation/SceneService.h"
 #include "presentation/SceneTransition.h"
 #include "presentation/SceneTransitionLayout.h"
@@ -312,6 +315,33 @@ TEST_F(SceneNavigationTest, ASlowLoadShowsTheLoadingScreenAfterItsDelay) {
     EXPECT_EQ(CoverState(), "FillOut");
     EXPECT_GE(RunUntil([&] { return LoadingState() == "Hidden" && !transition->BlocksTouches(); }), 0);
     EXPECT_EQ(transition->loadingScreenAnim->GetInteger("Method"), 1);
+}
+
+TEST_F(SceneNavigationTest, TheCoverTakesTouchesMeantForTheScreensUntilItsReleased) {
+    SceneManager::RegisterScene("Home", 2, [] {
+        auto& root = GameObject::Create("HomeCanvas", nullptr, true);
+        root.AddComponent<Canvas>();
+        auto& play = GameObject::Create("PlayButton", &root.transform(), true);
+        play.transform().Stretch();
+        play.AddComponent<Image>();
+    });
+    StartAtTitle();
+    const Vector2 points[] = {{540, 960}, {40, 40}, {1040, 1880}};
+    SVC::Scene().LoadScene(Scenes::Home);
+    const double t0 = Now();
+    double reached = -1;
+    while (reached < 0 && Now() - t0 < 3) {
+        engine.Frame();
+        for (Vector2 p : points) {
+            GameObject* top = EventSystem::RaycastTop(p);
+            ASSERT_NE(top, nullptr);
+            // Touches reach the screen exactly when the cover has let go, wherever the cover is drawn.
+            EXPECT_EQ(top->name == "PlayButton", !transition->BlocksTouches()) << Now() - t0 << " " << top->name;
+            if (top->name == "PlayButton") reached = Now() - t0;
+        }
+    }
+    ASSERT_GT(reached, 0);
+    EXPECT_EQ(Active(), "Home");
 }
 
 TEST_F(SceneNavigationTest, TheMethodChoosesTheCoverAnimation) {
