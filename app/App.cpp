@@ -3,7 +3,9 @@
 #include "app/Frontend.h"
 #include "app/GameScenes.h"
 #include "core/GameManager.h"
+#include "engine/AssetLoader.h"
 #include "engine/DesktopAppInfo.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/DesktopScreen.h"
 #include "engine/Engine.h"
 #include "engine/GameClock.h"
@@ -19,6 +21,7 @@
 #include "platform/Platform.h"
 #include "platform/SceneManager.h"
 #include "platform/Settings.h"
+#include "presentation/PopupLayouts.h"
 #include "services/WalletCore.h"
 #include "standins/BackendCommands.h"
 #include "standins/JsonlAnalytics.h"
@@ -105,6 +108,16 @@ int RunGame(const AppOptions& opt) {
                                                    : engine::XdgUrlOpener::Spawner());
     engine::DesktopScreen screen({1080, 1920}, engine::DesktopScreen::InsetsFromSettings(settings));
 
+    // Baked art, sound and game data: the build's asset folder, unless the settings say otherwise.
+#ifndef TAVLO_ASSET_DIR
+#define TAVLO_ASSET_DIR "assets"
+#endif
+    const std::string assetRoot = settings.String("assets.root", TAVLO_ASSET_DIR);
+    engine::AssetLoader assets(assetRoot);
+    assets.DecodeInBackground(!opt.headless);
+    PopupLayouts::Register(assets);
+    engine::AudioSystem audio(engine::AudioSystem::Options{assetRoot, opt.headless});
+
     Frontend frontend(opt, settings);
     services.renderer = frontend.Renderer();
     services.input = &frontend.Input();
@@ -118,13 +131,18 @@ int RunGame(const AppOptions& opt) {
     services.backend = &backend;
     services.url = &urlOpener;
     services.screen = &screen;
+    services.assets = &assets;
+    services.audio = &audio;
     Platform::Install(services);
     Log::Info("Random seed " + std::to_string(seed));
 
     RegisterGameScenes();
     engine::Engine engine(clock, queue);
     frontend.Attach(engine);
-    engine.onServices = [&] { backend.Pump(); };
+    engine.onServices = [&] {
+        backend.Pump();
+        audio.Update(clock.DeltaTime());
+    };
     SceneManager::LoadScene("Title");
     engine::World::Current().ApplyPendingSceneChange();
 

@@ -4,6 +4,7 @@
 #include "core/SceneChenger.h"
 #include "core/TitleManager.h"
 #include "core/TitlePrompt.h"
+#include "costume/CostumeCore.h"
 #include "core/TranslationIds.h"
 #include "platform/AppInfo.h"
 #include "platform/GameObject.h"
@@ -100,6 +101,8 @@ void TitleLayout() {
     title.sceneChangerObj = switcher.AsRef();
     title._cScene = MakeRef(&change);
 
+    // The costume manager asks for the game data and then reads the records.
+    GameObject::Create("CostumeCore").AddComponent<CostumeCore>();
     ServicesLayout();
     PresentationLayout();
     TitleScreen(title);

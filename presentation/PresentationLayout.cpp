@@ -1,6 +1,7 @@
 #include "presentation/PresentationLayout.h"
 
 #include "platform/GameObject.h"
+#include "presentation/ImageLoader.h"
 #include "presentation/SceneTransitionLayout.h"
 #include "presentation/SoundManager.h"
 #include "presentation/TranslateCore.h"
@@ -8,5 +9,6 @@
 void PresentationLayout() {
     GameObject::Create("SoundManager").AddComponent<SoundManager>();
     GameObject::Create("TranslateCore").AddComponent<TranslateCore>();
+    GameObject::Create("ImageLoader").AddComponent<ImageLoader>();
     SceneTransitionLayout();
 }
