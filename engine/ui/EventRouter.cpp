@@ -57,6 +57,14 @@ EventRouter& EventRouter::Current() {
 
 void EventRouter::Reset() { *this = EventRouter(); }
 
+GameObject* EventRouter::Hovered() {
+    if (hoverStale_) {
+        hovered_ = RefTo(EventSystem::RaycastTop(position_));
+        hoverStale_ = false;
+    }
+    return hovered_.Get();
+}
+
 PointerEventData EventRouter::Data() const {
     PointerEventData e;
     e.position = position_;
@@ -85,7 +93,12 @@ void EventRouter::Process(const IInput& input) {
     const Vector2 pos = input.PointerPosition();
     delta_ = pos - position_;
     position_ = pos;
+    if (!held_ && !input.PointerDown() && !input.PointerUp()) {
+        hoverStale_ = true;  // nothing to route: find the hover only when asked
+        return;
+    }
     hovered_ = RefTo(EventSystem::RaycastTop(pos));
+    hoverStale_ = false;
 
     if (input.PointerDown()) {
         held_ = true;

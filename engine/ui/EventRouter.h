@@ -19,7 +19,9 @@ public:
     // Forgets the press in progress (tests, a new run).
     void Reset();
 
-    GameObject* Hovered() const { return hovered_.Get(); }
+    // The topmost raycast target under the pointer (found when first asked in
+    // a frame without presses, so idle frames cost nothing).
+    GameObject* Hovered();
     GameObject* Pressed() const { return pressObj_.Get(); }
     bool PressBeganOnUi() const { return held_ && pressOnUi_; }
 
@@ -28,6 +30,7 @@ private:
     PointerEventData Data() const;
 
     Ref<GameObject> hovered_;
+    bool hoverStale_ = false;
     Ref<GameObject> pressObj_;
     Ref<GameObject> dragObj_;
     bool held_ = false;

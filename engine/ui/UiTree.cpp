@@ -10,6 +10,8 @@
 #include "platform/ui/SpriteRenderer.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 
@@ -21,6 +23,35 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 namespace {
+// What a component is, found once per concrete type: the snapshot runs every
+// frame over every component, and dynamic_cast compares type names.
+enum KindBits : unsigned {
+    kCanvas = 1,
+    kGroup = 2,
+    kScroll = 4,
+    kMask = 8,
+    kGraphic = 16,
+    kParticles = 32,
+    kSprite = 64,
+};
+
+unsigned KindOf(Component* c) {
+    static std::unordered_map<const std::type_info*, unsigned> kinds;
+    const std::type_info* type = &typeid(*c);
+    auto it = kinds.find(type);
+    if (it != kinds.end()) return it->second;
+    unsigned k = 0;
+    if (dynamic_cast<Canvas*>(c)) k |= kCanvas;
+    if (dynamic_cast<CanvasGroup*>(c)) k |= kGroup;
+    if (dynamic_cast<ScrollRect*>(c)) k |= kScroll;
+    if (dynamic_cast<RectMask2D*>(c)) k |= kMask;
+    if (dynamic_cast<Graphic*>(c)) k |= kGraphic;
+    if (dynamic_cast<ParticleSystem*>(c)) k |= kParticles;
+    if (dynamic_cast<SpriteRenderer*>(c)) k |= kSprite;
+    kinds.emplace(type, k);
+    return k;
+}
+
 struct State {
     int layer = -1;
     float alpha = 1;
@@ -29,6 +60,8 @@ struct State {
     Rect clip;
 };
 
+const std::vector<std::shared_ptr<Component>> kNone;
+
 struct Builder {
     UiTree& tree;
     int counter = 0;
@@ -36,54 +69,62 @@ struct Builder {
     void Visit(GameObject& o, State st) {
         if (!o.activeSelf() || o.IsDestroyed()) return;
         const int index = counter++;
-        if (o.transform().isRect) {
-            Canvas* own = nullptr;
-            for (Canvas* c : o.GetComponents<Canvas>())
-                if (c->enabled() && c->StartsGroup()) own = c;
-            if (own || st.layer < 0) {
-                UiLayer layer;
-                layer.canvas = own;
-                layer.sortingOrder = own ? own->sortingOrder : 0;
-                layer.cameraMode = own && own->renderMode == Canvas::RenderMode::Camera;
-                layer.index = index;
-                tree.layers.push_back(std::move(layer));
-                st.layer = static_cast<int>(tree.layers.size()) - 1;
+        const bool rect = o.transform().isRect;
+        // One pass over the components finds what this object adds.
+        Canvas* own = nullptr;
+        ScrollRect* scroll = nullptr;
+        bool mask = false;
+        unsigned all = 0;
+        for (auto& comp : o.Components()) {
+            if (!comp->enabled()) continue;
+            Component* c = comp.get();
+            const unsigned k = KindOf(c);
+            all |= k;
+            if (k & kCanvas) {
+                auto* cv = static_cast<Canvas*>(c);
+                if (rect && cv->StartsGroup()) own = cv;
             }
-        }
-        for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
-            if (g->enabled()) {
+            if (k & kGroup) {
+                auto* g = static_cast<CanvasGroup*>(c);
                 st.alpha *= g->alpha;
                 st.blocks = st.blocks && g->blocksRaycasts;
             }
-        for (auto& comp : o.Components()) {
+            if (k & kScroll) scroll = static_cast<ScrollRect*>(c);
+            if (k & kMask) mask = true;
+        }
+        if (rect && (own || st.layer < 0)) {
+            UiLayer layer;
+            layer.canvas = own;
+            layer.sortingOrder = own ? own->sortingOrder : 0;
+            layer.cameraMode = own && own->renderMode == Canvas::RenderMode::Camera;
+            layer.index = index;
+            tree.layers.push_back(std::move(layer));
+            st.layer = static_cast<int>(tree.layers.size()) - 1;
+        }
+        for (auto& comp : (all & (kGraphic | kParticles | kSprite)) ? o.Components() : kNone) {
             if (!comp->enabled()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(comp.get())) {
-                if (st.layer >= 0 && o.transform().isRect)
+            Component* c = comp.get();
+            const unsigned k = KindOf(c);
+            if (k & kGraphic) {
+                auto* g = static_cast<Graphic*>(c);
+                if (st.layer >= 0 && rect)
                     tree.layers[st.layer].items.push_back({g, nullptr, st.alpha, st.blocks, st.clipped, st.clip});
-            } else if (auto* p = dynamic_cast<ParticleSystem*>(comp.get())) {
+            } else if (k & kParticles) {
+                auto* p = static_cast<ParticleSystem*>(c);
                 if (p->IsUi() && st.layer >= 0)
                     tree.layers[st.layer].items.push_back({nullptr, p, st.alpha, false, st.clipped, st.clip});
                 else if (!p->IsUi())
                     tree.world.push_back({nullptr, p, p->sortingOrder, index});
-            } else if (auto* s = dynamic_cast<SpriteRenderer*>(comp.get())) {
-                tree.world.push_back({s, nullptr, s->sortingOrder, index});
+            } else if (k & kSprite) {
+                auto* sr = static_cast<SpriteRenderer*>(c);
+                tree.world.push_back({sr, nullptr, sr->sortingOrder, index});
             }
         }
         // Masks clip what lies below them, not themselves.
-        if (o.transform().isRect) {
-            bool masks = false;
-            Rect r;
-            if (auto* s = o.GetComponent<ScrollRect>(); s && s->enabled()) {
-                masks = true;
-                r = s->ViewRect();
-            } else if (auto* m = o.GetComponent<RectMask2D>(); m && m->enabled()) {
-                masks = true;
-                r = o.transform().ScreenRect();
-            }
-            if (masks) {
-                st.clip = st.clipped ? Intersect(st.clip, r) : r;
-                st.clipped = true;
-            }
+        if (rect && (scroll || mask)) {
+            const Rect r = scroll ? scroll->ViewRect() : o.transform().ScreenRect();
+            st.clip = st.clipped ? Intersect(st.clip, r) : r;
+            st.clipped = true;
         }
         for (Transform* c : o.transform().Children()) Visit(c->gameObject(), st);
     }

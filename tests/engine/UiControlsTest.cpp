@@ -98,7 +98,9 @@ TEST_F(UiControlsTest, ButtonThatIsNotUsableDoesNothingAndLooksDisabled) {
         Tap(150, 150);
         EXPECT_EQ(clicks, 0) << c.what;
         EXPECT_FALSE(b.Click()) << c.what;
-        if (b.enabled()) EXPECT_EQ(b.GetComponent<Image>()->tint, b.disabledColor) << c.what;
+        if (b.enabled()) {
+            EXPECT_EQ(b.GetComponent<Image>()->tint, b.disabledColor) << c.what;
+        }
     }
 }
 
