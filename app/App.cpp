@@ -114,7 +114,6 @@ int RunGame(const AppOptions& opt) {
 #endif
     const std::string assetRoot = settings.String("assets.root", TAVLO_ASSET_DIR);
     engine::AssetLoader assets(assetRoot);
-    assets.DecodeInBackground(!opt.headless);
     PopupLayouts::Register(assets);
     engine::AudioSystem audio(engine::AudioSystem::Options{assetRoot, opt.headless});
 
@@ -134,6 +133,8 @@ int RunGame(const AppOptions& opt) {
     services.assets = &assets;
     services.audio = &audio;
     Platform::Install(services);
+    // Pictures decode on a worker once the main-thread queue that takes their answers is installed.
+    assets.DecodeInBackground(!opt.headless);
     Log::Info("Random seed " + std::to_string(seed));
 
     RegisterGameScenes();

@@ -236,15 +236,17 @@ void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, 
         return "";
     });
     // expect-pixel X Y RRGGBB [TOLERANCE]: the colour drawn at a canvas pixel now ("#RRGGBB"
-    // works quoted; unquoted, # starts a comment).
+    // works quoted; unquoted, # starts a comment). !RRGGBB: any colour but that one.
     runner.AddCommand("expect-pixel", 3, 4, [&runner, renderer](Args a) -> std::string {
         if (!renderer) return "expected a renderer to read pixels from, found none";
         float x, y, tol = 8;
         if (!ParseFloat(a[0], x) || !ParseFloat(a[1], y)) return "expected X Y in canvas pixels, found " + Quote(a[0]) + " " + Quote(a[1]);
         if (a.size() == 4 && (!ParseFloat(a[3], tol) || tol < 0)) return "expected a tolerance 0-255, found " + Quote(a[3]);
         const std::string& hex = a[2];
+        const bool negate = !hex.empty() && hex[0] == '!';
         unsigned rgb = 0;
-        const char* b = hex.data() + (hex.empty() || hex[0] != '#' ? 0 : 1);
+        const char* b = hex.data() + (negate ? 1 : 0);
+        if (b != hex.data() + hex.size() && *b == '#') ++b;
         auto [p, ec] = std::from_chars(b, hex.data() + hex.size(), rgb, 16);
         if (ec != std::errc() || p != hex.data() + hex.size() || hex.data() + hex.size() - b != 6)
             return "expected a colour RRGGBB, found " + Quote(hex);
@@ -257,11 +259,12 @@ void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, 
         const Color got = shot->Pixel(static_cast<int>(x), static_cast<int>(y));
         const Color want = Color::Hex(rgb);
         const float d = std::max({std::fabs(got.r - want.r), std::fabs(got.g - want.g), std::fabs(got.b - want.b)}) * 255;
-        if (d <= tol) return "";
+        if ((d <= tol) != negate) return "";
         char buf[16];
         std::snprintf(buf, sizeof buf, "#%02x%02x%02x", static_cast<int>(std::lround(got.r * 255)),
                       static_cast<int>(std::lround(got.g * 255)), static_cast<int>(std::lround(got.b * 255)));
-        return "expected " + hex + " at (" + Num(x) + ", " + Num(y) + "), found " + buf;
+        return "expected " + (negate ? "a colour other than " + hex.substr(1) : hex) + " at (" + Num(x) + ", " + Num(y) +
+               "), found " + buf;
     });
 }
 

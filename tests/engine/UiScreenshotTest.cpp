@@ -1,4 +1,5 @@
 // A small screen drawn headless through the scene renderer and read back.
+#include "engine/ScriptRunner.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "platform/ui/Button.h"
@@ -6,6 +7,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "engine/ui/UiCommands.h"
 #include "tests/engine/UiFixture.h"
 
 #include <cmath>
@@ -137,6 +139,34 @@ TEST_F(UiScreenshotTest, ScrollViewClipsItsContent) {
     ASSERT_TRUE(shot);
     EXPECT_TRUE(Near(shot->Pixel(250, 550), kButton)) << Show(shot->Pixel(250, 550));
     EXPECT_TRUE(Near(shot->Pixel(250, 700), kBack)) << Show(shot->Pixel(250, 700));
+}
+
+TEST_F(UiScreenshotTest, ScriptsCheckDrawnColoursAndWriteScreenshots) {
+    auto& canvas = MakeCanvas("Screen");
+    MakeBox("Panel", canvas, 0, 0, 540, 960).GetComponent<Image>()->color = Color::Hex(0x336699);
+    engine::ScriptRunner runner(engine, tp.save, dir.Path());
+    engine::AddUiCommands(runner, engine, pointer, renderer.get());
+    auto run = [&](const std::string& line) {
+        if (runner.RunText(line + "\n", "t.tavlo") == 0) return std::string();
+        return runner.LastError().substr(runner.LastError().find(": ") + 2);
+    };
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"expect-pixel 100 100 336699", ""},
+        {"expect-pixel 100 100 \"#336699\" 0", ""},
+        {"expect-pixel 100 100 336690 2", "expected 336690 at (100, 100), found #336699"},
+        {"expect-pixel 900 100 !336699", ""},
+        {"expect-pixel 100 100 !336699", "expected a colour other than 336699 at (100, 100), found #336699"},
+        {"expect-pixel 100 100 blue", "expected a colour RRGGBB, found \"blue\""},
+        {"screenshot shot.jpg", "expected a FILE.png name, found \"shot.jpg\""},
+        {"screenshot shot.png", ""},
+    };
+    for (auto& c : cases) EXPECT_EQ(run(c.line), c.message) << c.line;
+    auto shot = engine::Texture::Load(dir.File("shot.png"), "shot");
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(Near(shot->Pixel(10, 10), Color::Hex(0x336699)));
 }
 
 }  // namespace
