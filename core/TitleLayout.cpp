@@ -41,11 +41,11 @@ void TitleScreen(TitleManager& title) {
     });
 
     auto& promptBack = Ui("PromptBack", &root.transform());
-    FromBottom(promptBack, {640, 110}, 360);
+    FromTop(promptBack, {640, 110}, 860);
     Fill(promptBack, Color{1, 1, 1, 0.75f}, 55);
     auto& prompt = Ui("TapToStartLabel", &promptBack.transform());
     prompt.transform().Stretch(20, 0, 20, 0);
-    Text& promptText = Label(prompt, Tr(TranslationIds::TapToStart), 48, Brown, true);
+    Text& promptText = TrLabel(prompt, TranslationIds::TapToStart, 48, Brown, true);
 
     auto& version = Ui("VersionLabel", &root.transform());
     version.transform().Place({1, 0}, {360, 60}, {-30, 30}, {1, 0});
@@ -59,7 +59,7 @@ void TitleScreen(TitleManager& title) {
     Fill(error, Panel, 48, true);
     auto& errorTitle = Ui("Title", &error.transform());
     FromTop(errorTitle, {880, 100}, 40);
-    Label(errorTitle, Tr(TranslationIds::MasterDataErrorTitle), 44, Brown, true);
+    Text& errorTitleText = TrLabel(errorTitle, TranslationIds::MasterDataErrorTitle, 44, Brown, true);
     auto& errorBody = Ui("Errors", &error.transform());
     errorBody.transform().Stretch(50, 40, 50, 160);
     Text& errorText = Label(errorBody, "", 30, Brown);
@@ -70,6 +70,7 @@ void TitleScreen(TitleManager& title) {
     auto& promptComp = root.AddComponent<TitlePrompt>();
     promptComp.label = MakeRef(&promptText);
     promptComp.errorPanel = error.AsRef();
+    promptComp.errorTitle = MakeRef(&errorTitleText);
     promptComp.errorText = MakeRef(&errorText);
 
     if (Platform::Config().Bool("debug.controls")) {

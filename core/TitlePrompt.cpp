@@ -27,10 +27,12 @@ void TitlePrompt::Update() {
     const auto& errors = SVC::MasterData().LastLoadErrors();
     if (!_errorShown && !errors.empty()) {
         _errorShown = true;
-        std::string text = UiKit::Tr(TranslationIds::MasterDataHasErrors);
-        if (text.empty()) text = "The game data has errors:";
+        // Broken game data may mean no translations either: the texts fall back to both languages.
+        if (Text* title = errorTitle.Get(); title && title->text.empty())
+            title->text = "ゲームデータを読み込めませんでした\nThe game data could not be loaded.";
+        std::string text;
         const size_t shown = std::min<size_t>(errors.size(), 8);
-        for (size_t i = 0; i < shown; ++i) text += "\n" + errors[i];
+        for (size_t i = 0; i < shown; ++i) text += (text.empty() ? "" : "\n") + errors[i];
         if (errors.size() > shown) text += "\n… (" + std::to_string(errors.size() - shown) + ")";
         if (Text* e = errorText.Get()) e->text = text;
         if (GameObject* p = errorPanel.Get()) p->SetActive(true);

@@ -10,6 +10,7 @@ class TitlePrompt : public Component {
 public:
     Ref<Text> label;
     Ref<GameObject> errorPanel;  // shown when the game data could not be loaded
+    Ref<Text> errorTitle;
     Ref<Text> errorText;
 
     void Start() override;

@@ -18,7 +18,7 @@ void LoadingLayout() {
     Fill(badge, Pink, 70);
     auto& label = Ui("LoadingLabel", &badge.transform());
     label.transform().Stretch(30, 0, 30, 0);
-    Text& text = Label(label, Tr(TranslationIds::LoadingShort), 48, Color::White(), true);
+    Text& text = TrLabel(label, TranslationIds::LoadingShort, 48, Color::White(), true);
     auto& controller = GameObject::Create("LoadingController").AddComponent<LoadingController>();
     controller.label = MakeRef(&text);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/TranslateCore.h"
+#include "presentation/TranslateText.h"
 
 namespace UiKit {
 
@@ -44,6 +45,12 @@ Text& Label(GameObject& obj, const std::string& text, float size, Color color, b
     label.verticalAlignment = TextVAlign::Middle;
     label.bestFit = true;
     label.minFontSize = 22;
+    return label;
+}
+
+Text& TrLabel(GameObject& obj, int id, float size, Color color, bool bold) {
+    Text& label = Label(obj, "", size, color, bold);
+    obj.AddComponent<TranslateText>()._targetID = id;
     return label;
 }
 

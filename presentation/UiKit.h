@@ -38,6 +38,9 @@ GameObject& Screen(const std::string& name, int sortingOrder = 0);
 Image& Fill(GameObject& obj, Color color, float cornerRadius = 0, bool raycastTarget = false);
 // A centred label (best fit down to 22 px).
 Text& Label(GameObject& obj, const std::string& text, float size, Color color, bool bold = false);
+// A label showing translation row `id` in the player's language; it fills in
+// as soon as the game data is there (screens may be built before it arrives).
+Text& TrLabel(GameObject& obj, int id, float size, Color color, bool bold = false);
 // A picture loaded by address into an image of the object (keeps its aspect).
 Image& Picture(GameObject& obj, const std::string& address, bool preserveAspect = true);
 
