@@ -22,6 +22,7 @@ class IAudio;
 class IInput;
 class IScreen;
 class IRenderer;
+class IScreenCapture;
 class Settings;
 
 struct PlatformServices {
@@ -42,6 +43,7 @@ struct PlatformServices {
     IInput* input = nullptr;
     IScreen* screen = nullptr;
     IRenderer* renderer = nullptr;
+    IScreenCapture* capture = nullptr;
     const Settings* settings = nullptr;
 };
 
@@ -76,6 +78,7 @@ inline IAudio& Audio() { return Require(Services().audio, "audio"); }
 inline IInput& Input() { return Require(Services().input, "input"); }
 inline IScreen& Screen() { return Require(Services().screen, "screen"); }
 inline IRenderer& Renderer() { return Require(Services().renderer, "renderer"); }
+inline IScreenCapture& Capture() { return Require(Services().capture, "screen capture"); }
 // The deployment settings; an empty set when none were installed.
 const Settings& Config();
 }  // namespace Platform

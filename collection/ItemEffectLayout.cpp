@@ -1,0 +1,184 @@
+#include "collection/ItemEffectLayout.h"
+
+#include "collection/ItemEffect.h"
+#include "core/GameManager.h"
+#include "core/MasterDataService.h"
+#include "core/PlayerDataService.h"
+#include "core/TranslationIds.h"
+#include "platform/AssetLoader.h"
+#include "platform/GameObject.h"
+#include "platform/Platform.h"
+#include "platform/ui/AnimatorController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "presentation/ButtonSound.h"
+#include "presentation/TranslateCore.h"
+
+#include <memory>
+#include <string>
+
+namespace ItemEffectLayout {
+namespace {
+
+constexpr Color kDim{0.24f, 0.16f, 0.12f, 0.6f};
+constexpr Color kCream = Color::Hex(0xFFF6E9);
+constexpr Color kCreamEdge = Color::Hex(0xF2D9C4);
+constexpr Color kPink = Color::Hex(0xF59AB5);
+constexpr Color kPinkShade = Color::Hex(0xD97C99);
+constexpr Color kBrown = Color::Hex(0x6B4A3A);
+
+GameObject& Ui(const std::string& name, Transform* parent) { return GameObject::Create(name, parent, true); }
+
+Image& Fill(GameObject& obj, Color color, float radius = 0, bool raycast = false) {
+    auto& img = obj.AddComponent<Image>();
+    img.color = color;
+    img.cornerRadius = radius;
+    img.raycastTarget = raycast;
+    return img;
+}
+
+Text& Label(GameObject& obj, float size, Color color) {
+    auto& t = obj.AddComponent<Text>();
+    t.fontSize = size;
+    t.color = color;
+    t.bold = true;
+    t.alignment = TextAlign::Center;
+    t.verticalAlignment = TextVAlign::Middle;
+    t.bestFit = true;
+    t.minFontSize = 24;
+    return t;
+}
+
+// Centre of the content block plus offset (y up).
+void At(GameObject& obj, Vector2 size, Vector2 offset) { obj.transform().Place({0.5f, 0.5f}, size, offset); }
+
+// Shows the sprite `name` of the sheet on img once the sheet has arrived.
+void SheetSprite(Image& img, const std::string& sheet, const std::string& name) {
+    IAssetLoader* assets = Platform::Services().assets;
+    if (!assets) return;
+    Ref<Image> target = MakeRef(&img);
+    assets->LoadSpritesAsync(sheet, [target, name](const std::vector<Sprite>& sprites) {
+        Image* i = target.Get();
+        if (!i) return;
+        for (const Sprite& s : sprites) {
+            if (s.name != name) continue;
+            i->sprite = s;
+            i->color = Color::White();
+            return;
+        }
+    });
+}
+
+std::string OkText() {
+    TranslateCore* core = TranslateCore::Instance();
+    const TranslateType lang = core ? core->setType : TranslateCore::ConfiguredLanguage();
+    if (!SVC::MasterData().IsInitedMasterData()) return "OK";
+    const std::string text = SVC::PlayerData().GetTranslateStr(lang, TranslationIds::Ok);
+    return text.empty() ? "OK" : text;
+}
+
+// Closed (nothing shown) -> Open (pops in) -> Close (fades out, then PlayAfterAction) -> Closed.
+std::shared_ptr<AnimatorController> PanelAnimation() {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddParameter("IsPlay", AnimatorParameterType::Bool);
+    auto& closed = c->AddState("Closed", 0.1f);
+    closed.tracks.push_back(AnimationTrack::Active("Panel", {{0, false}}));
+    auto& open = c->AddState("Open", 0.4f);
+    open.tracks.push_back(AnimationTrack::Active("Panel", {{0, true}}));
+    open.tracks.push_back(AnimationTrack::Alpha("Panel", {{0, 0}, {0.5f, 1}}));
+    open.tracks.push_back(
+        AnimationTrack::Scale("Panel/Content", {{0, {0.4f, 0.4f, 1}}, {0.7f, {1.08f, 1.08f, 1}}, {1, {1, 1, 1}}})
+            .WithCurve(AnimationTrack::Curve::EaseInOut));
+    auto& close = c->AddState("Close", 0.25f);
+    close.tracks.push_back(AnimationTrack::Active("Panel", {{0, true}}));
+    close.tracks.push_back(AnimationTrack::Alpha("Panel", {{0, 1}, {1, 0}}));
+    close.tracks.push_back(AnimationTrack::Scale("Panel/Content", {{0, {1, 1, 1}}, {1, {0.7f, 0.7f, 1}}}));
+    close.events.push_back({1.0f, "PlayAfterAction"});
+    c->AddTransition("Closed", "Open").If("IsPlay");
+    c->AddTransition("Open", "Close").IfNot("IsPlay");
+    c->AddTransition("Close", "Open").If("IsPlay");
+    c->AddTransition("Close", "Closed").ExitTime(1);
+    c->defaultState = "Closed";
+    return c;
+}
+
+}  // namespace
+
+GameObject& Build() {
+    return GameObject::Instantiate([]() -> GameObject& {
+        auto& root = GameObject::Create("ItemEffect", nullptr, true);
+        root.AddComponent<Canvas>().sortingOrder = SortingOrder;
+        auto& effect = root.AddComponent<ItemEffect>();
+        root.AddComponent<Animator>().controller = PanelAnimation();
+        Ref<ItemEffect> self = MakeRef(&effect);
+        auto stop = [self] {
+            if (ItemEffect* e = self.Get()) e->StopAnimation();
+        };
+
+        auto& panel = Ui("Panel", &root.transform());
+        panel.transform().Stretch();
+        panel.AddComponent<CanvasGroup>();
+        // A tap anywhere dismisses, as the OK button does.
+        auto& dim = Ui("Dim", &panel.transform());
+        dim.transform().Stretch();
+        Fill(dim, kDim, 0, true);
+        dim.AddComponent<Button>().onClick.AddListener(stop);
+
+        auto& content = Ui("Content", &panel.transform());
+        At(content, {1000, 1400}, {0, 40});
+
+        auto& spin = Ui("Spin", &content.transform());
+        At(spin, {1000, 1000}, {0, 90});
+        SheetSprite(Fill(spin, Color::Clear()), "effects", "reveal_spin");
+        effect.m_SpinObject = spin.AsRef();
+
+        auto& ribbon = Ui("Ribbon", &content.transform());
+        At(ribbon, {760, 169}, {0, 560});
+        SheetSprite(Fill(ribbon, kPink, 40), "ui", "popup_ribbon");
+        auto& title = Ui("Title", &ribbon.transform());
+        title.transform().Stretch(110, 40, 110, 30);
+        effect.m_ItemTitle = MakeRef(&Label(title, 58, Color::White()));
+
+        auto& tile = Ui("Tile", &content.transform());
+        At(tile, {540, 540}, {0, 90});
+        Image& tileImage = Fill(tile, Color::White(), 40);
+        tileImage.preserveAspect = true;
+        effect._tileObject = tile.AsRef();
+        effect._tileImage = MakeRef(&tileImage);
+        tile.SetActive(false);
+
+        auto& item = Ui("Item", &content.transform());
+        At(item, {440, 440}, {0, 90});
+        Image& itemImage = Fill(item, Color::White());
+        itemImage.preserveAspect = true;
+        effect.m_ItemImage = MakeRef(&itemImage);
+
+        auto& plateEdge = Ui("NamePlateEdge", &content.transform());
+        At(plateEdge, {816, 146}, {0, -316});
+        Fill(plateEdge, kCreamEdge, 60);
+        auto& plate = Ui("NamePlate", &content.transform());
+        At(plate, {800, 130}, {0, -310});
+        Fill(plate, kCream, 56);
+        auto& name = Ui("Name", &plate.transform());
+        name.transform().Stretch(40, 10, 40, 10);
+        effect.m_ItemName = MakeRef(&Label(name, 50, kBrown));
+
+        auto& ok = Ui("ItemEffectOk", &content.transform());
+        At(ok, {420, 132}, {0, -520});
+        Fill(ok, kPinkShade, 66, true);
+        auto& face = Ui("Face", &ok.transform());
+        face.transform().Stretch(0, 10, 0, 0);
+        Image& faceImage = Fill(face, kPink, 61);
+        auto& okLabel = Ui("Label", &face.transform());
+        okLabel.transform().Stretch(24, 0, 24, 0);
+        Label(okLabel, 50, Color::White()).text = OkText();
+        auto& okButton = ok.AddComponent<Button>();
+        okButton.targetGraphic = MakeRef<Graphic>(&faceImage);
+        okButton.onClick.AddListener(stop);
+        ok.AddComponent<ButtonSound>()._type = ButtonSoundType::buttonclose;
+        return root;
+    });
+}
+
+}  // namespace ItemEffectLayout

@@ -1,0 +1,236 @@
+#include "services/AdCore.h"
+
+#include "core/GameManager.h"
+#include "core/PlayerDataService.h"
+#include "core/TavloExtensions.h"
+#include "core/TranslationIds.h"
+#include "platform/Analytics.h"
+#include "platform/AppInfo.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "presentation/PopupMessage.h"
+#include "presentation/Popups.h"
+#include "presentation/SoundManager.h"
+#include "presentation/TranslateCore.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+TranslateType Language() {
+    if (TranslateCore* core = TranslateCore::Instance()) return core->setType;
+    return TranslateCore::ConfiguredLanguage();
+}
+
+void Report(const std::string& event, const std::string& placement) {
+    if (IAnalytics* analytics = Platform::Services().analytics)
+        analytics->CustomEvent(event, {{placement, true}});
+    else
+        Log::Error("[" + event + "] Error: no analytics service is installed");
+}
+
+IAdNetwork* Network(const char* operation) {
+    IAdNetwork* network = Platform::Services().ads;
+    if (!network) Log::Error(std::string("[") + operation + "] Error: no advertising service is installed");
+    return network;
+}
+
+}  // namespace
+
+void AdCore::Start() {
+    RequestRewardAds();
+    RequestInterstitial();
+}
+
+void AdCore::OnDestroy() {
+    if (interstitial) interstitial->Destroy();
+    if (rewardedAd) rewardedAd->Destroy();
+}
+
+// ---- Showing ----
+
+void AdCore::ShowVideo(const std::string& _viewCode, Action _action) {
+    Report("AdVideo", _viewCode);
+    _afterRewardAction = std::move(_action);
+    if (IsVideoReady()) {
+        if (SoundManager* sound = SoundManager::Instance()) sound->StopBgm();
+        rewardedAd->Show();
+        return;
+    }
+    Ref<AdCore> self = MakeRef(this);
+    Invoke("OpenNoVideoPopup", 1.0, [self] {
+        if (AdCore* core = self.Get()) core->OpenNoVideoPopup();
+    });
+}
+
+void AdCore::OpenNoVideoPopup() {
+    Ref<AdCore> self = MakeRef(this);
+    const std::string message = SVC::PlayerData().GetTranslateStr(Language(), TranslationIds::NoAdvertisement);
+    TavloExtensions::Open<PopupMessage>(Popups::PopupMessage, [self, message](PopupMessage& popup) {
+        popup.Init(message, [self] {
+            if (AdCore* core = self.Get()) core->RunPendingReward();
+        });
+    });
+}
+
+void AdCore::RunPendingReward() {
+    Action reward = std::move(_afterRewardAction);
+    _afterRewardAction = nullptr;
+    if (reward) reward();
+}
+
+void AdCore::ShowInterstitial(const std::string& _viewCode, Action _endAction) {
+    Report("Interstitial", _viewCode);
+    if (interstitial && interstitial->IsLoaded()) {
+        if (_endAction) _afterInterstitialAction = std::move(_endAction);
+        interstitial->Show();
+        return;
+    }
+    if (_endAction) _endAction();
+}
+
+bool AdCore::IsVideoReady() const { return rewardedAd && rewardedAd->IsLoaded(); }
+
+// ---- Loading ----
+
+const std::vector<std::string>& AdCore::GetRewardCode() const {
+    return Language() == TranslateType::English ? reward_EN : reward_JP;
+}
+
+const std::vector<std::string>& AdCore::GetInterstitialCode() const {
+    return Language() == TranslateType::English ? interstitial_EN : interstitial_JP;
+}
+
+void AdCore::RequestRewardAds() { CreateAndLoadRewardedAd(); }
+
+void AdCore::CreateAndLoadRewardedAd() {
+    const std::vector<std::string>& ids = GetRewardCode();
+    if (ids.empty()) {
+        Log::Error("[CreateAndLoadRewardedAd] Error: no rewarded ad-unit id is configured");
+        return;
+    }
+    IAdNetwork* network = Network("CreateAndLoadRewardedAd");
+    if (!network) return;
+    rewardedAd = network->CreateRewardedAd(ids[0]);
+    Ref<AdCore> self = MakeRef(this);
+    rewardedAd->OnAdLoaded = [self] {
+        if (AdCore* c = self.Get()) c->HandleRewardedLoaded();
+    };
+    rewardedAd->OnAdFailedToLoad = [self](const std::string& m) {
+        if (AdCore* c = self.Get()) c->HandleRewardedFailedToLoad(m);
+    };
+    rewardedAd->OnAdOpening = [self] {
+        if (AdCore* c = self.Get()) c->HandleRewardedOpening();
+    };
+    rewardedAd->OnAdFailedToShow = [self](const std::string& m) {
+        if (AdCore* c = self.Get()) c->HandleRewardedFailedToShow(m);
+    };
+    rewardedAd->OnUserEarnedReward = [self](const AdReward& r) {
+        if (AdCore* c = self.Get()) c->HandleUserEarnedReward(r);
+    };
+    rewardedAd->OnAdClosed = [self] {
+        if (AdCore* c = self.Get()) c->HandleRewardedClosed();
+    };
+    rewardedAd->LoadAd(AdRequest{});
+}
+
+void AdCore::RequestInterstitial() {
+    const std::vector<std::string>& ids = GetInterstitialCode();
+    if (ids.empty()) {
+        Log::Error("[RequestInterstitial] Error: no interstitial ad-unit id is configured");
+        return;
+    }
+    IAdNetwork* network = Network("RequestInterstitial");
+    if (!network) return;
+    interstitial = network->CreateInterstitialAd(ids[0]);
+    Ref<AdCore> self = MakeRef(this);
+    interstitial->OnAdLoaded = [self] {
+        if (AdCore* c = self.Get()) c->HandleInterstitialLoaded();
+    };
+    interstitial->OnAdFailedToLoad = [self](const std::string& m) {
+        if (AdCore* c = self.Get()) c->HandleInterstitialFailedToLoad(m);
+    };
+    interstitial->OnAdOpening = [self] {
+        if (AdCore* c = self.Get()) c->HandleInterstitialOpened();
+    };
+    interstitial->OnAdFailedToShow = [self](const std::string& m) {
+        if (AdCore* c = self.Get()) c->HandleInterstitialFailedToShow(m);
+    };
+    interstitial->OnAdClosed = [self] {
+        if (AdCore* c = self.Get()) c->HandleInterstitialClosed();
+    };
+    interstitial->LoadAd(AdRequest{});
+}
+
+void AdCore::ReloadVideo() {
+    if (_AdRewardRoutine) StopCoroutine(_AdRewardRoutine);
+    _AdRewardRoutine = {};
+    _AdRewardRoutine = StartCoroutine(ReloadRoutine());
+}
+
+Routine AdCore::ReloadRoutine() {
+    for (;;) {
+        co_await WaitForSeconds(1);
+        IAppInfo* app = Platform::Services().app;
+        if (!app || app->IsOnline()) break;
+    }
+    _AdRewardRoutine = {};
+    CreateAndLoadRewardedAd();
+}
+
+// ---- Rewarded video events ----
+
+void AdCore::HandleRewardedLoaded() { Log::Info("HandleRewardedAdLoaded event received"); }
+
+void AdCore::HandleRewardedFailedToLoad(const std::string& message) {
+    Log::Info("HandleRewardedAdFailedToLoad event received with message: " + message);
+    ReloadVideo();
+}
+
+void AdCore::HandleRewardedOpening() { Log::Info("HandleRewardedAdOpening event received"); }
+
+void AdCore::HandleRewardedFailedToShow(const std::string& message) {
+    Log::Info("HandleRewardedAdFailedToShow event received with message: " + message);
+    ReloadVideo();
+}
+
+void AdCore::HandleRewardedClosed() {
+    Log::Info("HandleRewardedAdClosed event received");
+    ReloadVideo();
+}
+
+void AdCore::HandleUserEarnedReward(const AdReward& reward) {
+    Log::Info(fmt::format("HandleRewardedAdRewarded event received for {} {}", reward.Amount, reward.Type));
+    RunPendingReward();
+    ReloadVideo();
+}
+
+// ---- Interstitial events ----
+
+void AdCore::HandleInterstitialLoaded() { Log::Info("HandleAdLoaded event received"); }
+
+void AdCore::HandleInterstitialFailedToLoad(const std::string& message) {
+    Log::Info("HandleFailedToReceiveAd event received with message: " + message);
+}
+
+void AdCore::HandleInterstitialOpened() { Log::Info("HandleAdOpened event received"); }
+
+void AdCore::HandleInterstitialFailedToShow(const std::string& message) {
+    // The interstitial is over without being seen: as after a close, the next
+    // one is requested and the caller goes on.
+    Log::Info("HandleAdFailedToShow event received with message: " + message);
+    NextInterstitial();
+}
+
+void AdCore::HandleInterstitialClosed() {
+    Log::Info("HandleAdClosed event received");
+    NextInterstitial();
+}
+
+void AdCore::NextInterstitial() {
+    if (interstitial) interstitial->Destroy();
+    RequestInterstitial();
+    Action end = std::move(_afterInterstitialAction);
+    _afterInterstitialAction = nullptr;
+    if (end) end();
+}
