@@ -21,6 +21,7 @@
 #include "presentation/Popups.h"
 #include "presentation/SoundManager.h"
 #include "presentation/TranslateCore.h"
+#include "presentation/UiKit.h"
 
 #include <algorithm>
 #include <string>
@@ -38,53 +39,24 @@ constexpr int kTerms = 72;
 constexpr int kPolicy = 73;
 constexpr int kPaymentNotice = 74;
 
-// The pastel palette.
-constexpr Color kPanel = Color::Hex(0xFFF6E9);
-constexpr Color kPanelEdge = Color::Hex(0xF2D9C4);
-constexpr Color kPink = Color::Hex(0xF59AB5);
-constexpr Color kPinkShade = Color::Hex(0xD97C99);
-constexpr Color kMuted = Color::Hex(0xC2AFA2);
-constexpr Color kMutedShade = Color::Hex(0xA08D80);
-constexpr Color kBrown = Color::Hex(0x6B4A3A);
+constexpr Color kPanel = UiKit::Panel;
+constexpr Color kPanelEdge = UiKit::PanelEdge;
+constexpr Color kPink = UiKit::Pink;
+constexpr Color kPinkShade = UiKit::PinkShade;
+constexpr Color kMuted = UiKit::Muted;
+constexpr Color kMutedShade = UiKit::MutedShade;
+constexpr Color kBrown = UiKit::Brown;
 constexpr Color kLink = Color::Hex(0xD45F86);
 constexpr Color kTrack = Color::Hex(0xEBDACB);
 constexpr Color kDim{0.24f, 0.16f, 0.12f, 0.45f};
 
-TranslateType Language() {
-    if (TranslateCore* core = TranslateCore::Instance()) return core->setType;
-    return TranslateCore::ConfiguredLanguage();
-}
-
-std::string Tr(int id) { return SVC::PlayerData().GetTranslateStr(Language(), id); }
-
-GameObject& Ui(const std::string& name, Transform* parent) { return GameObject::Create(name, parent, true); }
-
-Image& Fill(GameObject& obj, Color color, float cornerRadius, bool raycastTarget) {
-    auto& image = obj.AddComponent<Image>();
-    image.color = color;
-    image.cornerRadius = cornerRadius;
-    image.raycastTarget = raycastTarget;
-    return image;
-}
-
-Text& Label(GameObject& obj, const std::string& text, float size, Color color, bool bold = false) {
-    auto& label = obj.AddComponent<Text>();
-    label.text = text;
-    label.fontSize = size;
-    label.color = color;
-    label.bold = bold;
-    label.alignment = TextAlign::Center;
-    label.verticalAlignment = TextVAlign::Middle;
-    label.bestFit = true;
-    label.minFontSize = 22;
-    return label;
-}
-
-// Places obj at the top centre of its parent, its top edge `top` pixels down.
-void FromTop(GameObject& obj, Vector2 size, float top) { obj.transform().Place({0.5f, 1}, size, {0, -top}, {0.5f, 1}); }
-void FromBottom(GameObject& obj, Vector2 size, float bottom) {
-    obj.transform().Place({0.5f, 0}, size, {0, bottom}, {0.5f, 0});
-}
+using UiKit::Fill;
+using UiKit::FromBottom;
+using UiKit::FromTop;
+using UiKit::Label;
+using UiKit::Language;
+using UiKit::Tr;
+using UiKit::Ui;
 
 // The popup above every popup open now.
 int NextSortingOrder() {
@@ -116,33 +88,10 @@ Frame PopupFrame(const std::string& name, Vector2 panelSize) {
     return {root, panel};
 }
 
-struct ButtonParts {
-    GameObject& obj;
-    Button& button;
-    Text& label;
-};
-// A rounded button with a darker lower edge; the face tints while pressed.
-ButtonParts MakeButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size, Color face,
-                       Color shade, ButtonSoundType sound) {
-    auto& obj = Ui(name, parent);
-    obj.transform().Place({0.5f, 0.5f}, size);
-    Fill(obj, shade, size.y / 2, true);
-    auto& top = Ui("Face", &obj.transform());
-    top.transform().Stretch(0, 8, 0, 0);
-    Image& faceImage = Fill(top, face, (size.y - 8) / 2, false);
-    auto& labelObj = Ui("Label", &top.transform());
-    labelObj.transform().Stretch(24, 0, 24, 0);
-    Text& label = Label(labelObj, text, 44, Color::White(), true);
-    auto& button = obj.AddComponent<Button>();
-    button.targetGraphic = MakeRef<Graphic>(&faceImage);
-    obj.AddComponent<ButtonSound>()._type = sound;
-    return {obj, button, label};
-}
+using UiKit::ButtonParts;
+using UiKit::MakeButton;
 
-ButtonParts PinkButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size,
-                       ButtonSoundType sound = ButtonSoundType::buttontap) {
-    return MakeButton(parent, name, text, size, kPink, kPinkShade, sound);
-}
+using UiKit::PinkButton;
 
 // A slider over the whole width of its rect: a track, a pink fill from the
 // left and a round handle. The rect is taller than the track so it is easy to touch.
