@@ -31,9 +31,9 @@ double SecondsSince(SteadyClock::time_point t) {
     return std::chrono::duration<double>(SteadyClock::now() - t).count();
 }
 
-// The walk --bench times when no script is given: the launch and the first
-// seconds after it.
-constexpr const char* kDefaultBenchWalk = "wait 5\n";
+// The walk --bench times when no script is given: the title screen, a tap on
+// it (it takes a tap anywhere) and the home screen that follows.
+constexpr const char* kDefaultBenchWalk = "wait 2\ntap-at 540 1500\nwait 3\n";
 }  // namespace
 
 struct FrameTimes {
@@ -163,7 +163,7 @@ int Frontend::Bench(engine::ScriptRunner& runner) {
     std::printf("tavlo bench\n");
     std::printf("  time to first rendered frame: %.1f ms\n", firstFrameSeconds_ * 1000);
     std::printf("  frames: %zu (%s)\n", t.size(),
-                options_.scriptPath.empty() ? "built-in walk: the launch and 5 s after it" : options_.scriptPath.c_str());
+                options_.scriptPath.empty() ? "built-in walk: title, a tap, home" : options_.scriptPath.c_str());
     std::printf("  frame time: median %.2f ms, 95th percentile %.2f ms, worst %.2f ms\n", median * 1000, p95 * 1000,
                 worst * 1000);
     std::printf("  draw calls in the last frame: %d\n", renderer_->DrawCalls());
