@@ -11,6 +11,7 @@
 #include "engine/GameClock.h"
 #include "engine/LogSinks.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/SceneCapture.h"
 #include "engine/ScriptRunner.h"
 #include "engine/SeededRandom.h"
 #include "engine/SqliteSaveStore.h"
@@ -23,9 +24,12 @@
 #include "platform/Settings.h"
 #include "presentation/PopupLayouts.h"
 #include "services/WalletCore.h"
+#include "standins/AdCommands.h"
 #include "standins/BackendCommands.h"
+#include "standins/HouseAdNetwork.h"
 #include "standins/JsonlAnalytics.h"
 #include "standins/LocalGameBackend.h"
+#include "standins/OutboxShare.h"
 
 #include <chrono>
 #include <cstdio>
@@ -117,8 +121,16 @@ int RunGame(const AppOptions& opt) {
     PopupLayouts::Register(assets);
     engine::AudioSystem audio(engine::AudioSystem::Options{assetRoot, opt.headless});
 
+    // Our own house ad stands in for the ad network; shares land in the data folder's outbox.
+    standins::HouseAdNetwork ads(standins::HouseAdNetwork::OptionsFrom(settings));
+    standins::OutboxShare share(opt.dataDir + "/outbox");
+
     Frontend frontend(opt, settings);
+    engine::SceneCapture capture(frontend.Renderer());
     services.renderer = frontend.Renderer();
+    services.capture = &capture;
+    services.ads = &ads;
+    services.share = &share;
     services.input = &frontend.Input();
     services.clock = &clock;
     services.random = &random;
@@ -150,9 +162,21 @@ int RunGame(const AppOptions& opt) {
     int status = 0;
     engine::ScriptRunner runner(engine, *opened.store, outDir);
     frontend.AddCommands(runner);
+    standins::AddAdCommands(runner, ads);
     standins::AddBackendCommands(runner, backend, []() -> std::optional<int> {
         if (WalletCore* wallet = WalletCore::Instance()) return wallet->DiamondCount;
         return std::nullopt;
+    });
+    runner.AddCommand("expect-music", 1, 1, [&audio](const std::vector<std::string>& a) -> std::string {
+        const AudioClip clip = audio.MusicClip();
+        const std::string playing = audio.IsMusicPlaying() ? clip.name : std::string("nothing");
+        if (playing == a[0]) return "";
+        return "expected music \"" + a[0] + "\", found \"" + playing + "\"";
+    });
+    runner.AddCommand("expect-analytics", 3, 3, [&analytics](const std::vector<std::string>& a) -> std::string {
+        const int n = analytics.Count(a[0], a[1]);
+        if (std::to_string(n) == a[2]) return "";
+        return "expected " + a[2] + " " + a[0] + " event(s) for " + a[1] + ", found " + std::to_string(n);
     });
     status = frontend.Run(runner);
     if (!opt.dumpPath.empty()) {

@@ -26,9 +26,15 @@ void JsonlAnalytics::CustomEvent(const std::string& name, const std::map<std::st
     }
     j["event"] = name;
     j["values"] = values;
+    for (auto& [key, value] : values) ++counts_[{name, key}];
     Log::Info("Analytics " + name);
     if (!file_) return;
     std::fprintf(file_, "%s\n", j.dump().c_str());
     std::fflush(file_);
+}
+
+int JsonlAnalytics::Count(const std::string& name, const std::string& key) const {
+    auto it = counts_.find({name, key});
+    return it == counts_.end() ? 0 : it->second;
 }
 }  // namespace standins

@@ -16,9 +16,12 @@ public:
 
     void CustomEvent(const std::string& name, const std::map<std::string, bool>& values) override;
     const std::string& Path() const { return path_; }
+    // How many events of this name carried this key, since the launch.
+    int Count(const std::string& name, const std::string& key) const;
 
 private:
     std::string path_;
     FILE* file_ = nullptr;
+    std::map<std::pair<std::string, std::string>, int> counts_;
 };
 }  // namespace standins
