@@ -27,9 +27,7 @@ using SteadyClock = std::chrono::steady_clock;
 // time-to-first-frame figure.
 const SteadyClock::time_point kLaunch = SteadyClock::now();
 
-double SecondsSince(SteadyClock::time_point t) {
-    return std::chrono::duration<double>(SteadyClock::now() - t).count();
-}
+double SecondsSince(SteadyClock::time_point t) { return std::chrono::duration<double>(SteadyClock::now() - t).count(); }
 
 // The walk --bench times when no script is given: the title screen, a tap on
 // it (it takes a tap anywhere) and the home screen that follows.
@@ -122,8 +120,8 @@ void Frontend::WindowLoop() {
         // frame for the game; the wall clock still follows the real one.
         const double dt = std::clamp(now - last, 0.0, 0.1);
         last = now;
-        clock.SetWallStart(engine::GameClock::SystemLocalNow().AddSeconds(options_.clockOffset -
-                                                                           clock.RealtimeSinceStartup() - dt));
+        clock.SetWallStart(
+            engine::GameClock::SystemLocalNow().AddSeconds(options_.clockOffset - clock.RealtimeSinceStartup() - dt));
         engine_->Frame(dt);
     }
     Log::Info("Window closed");

@@ -115,12 +115,18 @@ bool Animator::CheckTransitions() {
     auto holds = [&](const AnimatorCondition& c) {
         const float v = GetFloat(c.parameter);
         switch (c.mode) {
-            case AnimatorCondition::Mode::If: return v != 0;
-            case AnimatorCondition::Mode::IfNot: return v == 0;
-            case AnimatorCondition::Mode::Greater: return v > c.threshold;
-            case AnimatorCondition::Mode::Less: return v < c.threshold;
-            case AnimatorCondition::Mode::Equals: return v == c.threshold;
-            case AnimatorCondition::Mode::NotEqual: return v != c.threshold;
+            case AnimatorCondition::Mode::If:
+                return v != 0;
+            case AnimatorCondition::Mode::IfNot:
+                return v == 0;
+            case AnimatorCondition::Mode::Greater:
+                return v > c.threshold;
+            case AnimatorCondition::Mode::Less:
+                return v < c.threshold;
+            case AnimatorCondition::Mode::Equals:
+                return v == c.threshold;
+            case AnimatorCondition::Mode::NotEqual:
+                return v != c.threshold;
         }
         return false;
     };
@@ -221,8 +227,12 @@ void Animator::Pose() const {
                 else
                     target->localPosition = {k.v[0], k.v[1], k.v[2]};
                 break;
-            case AnimationTrack::Property::Scale: target->localScale = {k.v[0], k.v[1], k.v[2]}; break;
-            case AnimationTrack::Property::RotationZ: target->localEulerAngles.z = k.v[0]; break;
+            case AnimationTrack::Property::Scale:
+                target->localScale = {k.v[0], k.v[1], k.v[2]};
+                break;
+            case AnimationTrack::Property::RotationZ:
+                target->localEulerAngles.z = k.v[0];
+                break;
             case AnimationTrack::Property::Alpha:
                 if (auto* g = o.GetComponent<CanvasGroup>())
                     g->alpha = k.v[0];

@@ -29,4 +29,3 @@ void Canvas::Describe(std::vector<std::pair<std::string, std::string>>& fields) 
     fields.emplace_back("sortingOrder", std::to_string(sortingOrder));
     if (renderMode == RenderMode::Camera) fields.emplace_back("renderMode", "camera");
 }
-

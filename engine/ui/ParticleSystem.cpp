@@ -114,9 +114,14 @@ void ParticleSystem::Simulate(float dt) {
     if (playing_ && !emitting_ && particles_.empty()) {
         playing_ = false;
         switch (stopAction) {
-            case StopAction::None: break;
-            case StopAction::Disable: gameObject().SetActive(false); break;
-            case StopAction::Destroy: GameObject::Destroy(&gameObject()); break;
+            case StopAction::None:
+                break;
+            case StopAction::Disable:
+                gameObject().SetActive(false);
+                break;
+            case StopAction::Destroy:
+                GameObject::Destroy(&gameObject());
+                break;
         }
     }
 }

@@ -50,9 +50,15 @@ void Slider::UpdateVisuals() {
         Transform& ft = f->transform();
         Vector2 mn{0, 0}, mx{1, 1};
         if (vertical) {
-            if (reverse) mn.y = at; else mx.y = at;
+            if (reverse)
+                mn.y = at;
+            else
+                mx.y = at;
         } else {
-            if (reverse) mn.x = at; else mx.x = at;
+            if (reverse)
+                mn.x = at;
+            else
+                mx.x = at;
         }
         ft.anchorMin = mn;
         ft.anchorMax = mx;
@@ -76,10 +82,18 @@ void Slider::SetFromPointer(Vector2 p) {
     const Rect r = transform().ScreenRect();
     float t = 0;
     switch (direction) {
-        case Direction::LeftToRight: t = r.w > 0 ? (p.x - r.x) / r.w : 0; break;
-        case Direction::RightToLeft: t = r.w > 0 ? 1 - (p.x - r.x) / r.w : 0; break;
-        case Direction::BottomToTop: t = r.h > 0 ? 1 - (p.y - r.y) / r.h : 0; break;
-        case Direction::TopToBottom: t = r.h > 0 ? (p.y - r.y) / r.h : 0; break;
+        case Direction::LeftToRight:
+            t = r.w > 0 ? (p.x - r.x) / r.w : 0;
+            break;
+        case Direction::RightToLeft:
+            t = r.w > 0 ? 1 - (p.x - r.x) / r.w : 0;
+            break;
+        case Direction::BottomToTop:
+            t = r.h > 0 ? 1 - (p.y - r.y) / r.h : 0;
+            break;
+        case Direction::TopToBottom:
+            t = r.h > 0 ? (p.y - r.y) / r.h : 0;
+            break;
     }
     SetNormalizedValue(t);
 }

@@ -125,7 +125,8 @@ TapTarget FindTapTarget(const std::string& name) {
         at = r.Center();
     } else {
         Vector3 world = o->transform().position();
-        if (auto* c = o->GetComponent<BoxCollider2D>()) world = o->transform().TransformPoint({c->offset.x, c->offset.y, 0});
+        if (auto* c = o->GetComponent<BoxCollider2D>())
+            world = o->transform().TransformPoint({c->offset.x, c->offset.y, 0});
         else if (auto* s = o->GetComponent<SpriteRenderer>(); s && s->sprite) {
             const Vector2 centre = s->ScreenRect().Center();
             world = Camera::Main().ScreenToWorldPoint({centre.x, centre.y, 0});
@@ -145,22 +146,25 @@ TapTarget FindTapTarget(const std::string& name) {
     GameObject* top = EventSystem::RaycastTop(at);
     if (o->transform().isRect) {
         if (!top) {
-            t.error = "expected " + Quote(name) + " to take the pointer at " + where +
-                      ", found no raycast target there";
+            t.error =
+                "expected " + Quote(name) + " to take the pointer at " + where + ", found no raycast target there";
             return t;
         }
         if (!Related(top, o)) {
-            t.error = "expected " + Quote(name) + " on top at " + where + ", found it covered by " + Quote(PathOf(*top));
+            t.error =
+                "expected " + Quote(name) + " on top at " + where + ", found it covered by " + Quote(PathOf(*top));
             return t;
         }
     } else {
         if (top) {
-            t.error = "expected " + Quote(name) + " on top at " + where + ", found it covered by " + Quote(PathOf(*top));
+            t.error =
+                "expected " + Quote(name) + " on top at " + where + ", found it covered by " + Quote(PathOf(*top));
             return t;
         }
         const Vector3 w = Camera::Main().ScreenToWorldPoint({at.x, at.y, 0});
         if (GameObject* hit = Physics2D::OverlapPoint({w.x, w.y}); hit && !Related(hit, o)) {
-            t.error = "expected " + Quote(name) + " on top at " + where + ", found it covered by " + Quote(PathOf(*hit));
+            t.error =
+                "expected " + Quote(name) + " on top at " + where + ", found it covered by " + Quote(PathOf(*hit));
             return t;
         }
     }
@@ -240,8 +244,10 @@ void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, 
     runner.AddCommand("expect-pixel", 3, 4, [&runner, renderer](Args a) -> std::string {
         if (!renderer) return "expected a renderer to read pixels from, found none";
         float x, y, tol = 8;
-        if (!ParseFloat(a[0], x) || !ParseFloat(a[1], y)) return "expected X Y in canvas pixels, found " + Quote(a[0]) + " " + Quote(a[1]);
-        if (a.size() == 4 && (!ParseFloat(a[3], tol) || tol < 0)) return "expected a tolerance 0-255, found " + Quote(a[3]);
+        if (!ParseFloat(a[0], x) || !ParseFloat(a[1], y))
+            return "expected X Y in canvas pixels, found " + Quote(a[0]) + " " + Quote(a[1]);
+        if (a.size() == 4 && (!ParseFloat(a[3], tol) || tol < 0))
+            return "expected a tolerance 0-255, found " + Quote(a[3]);
         const std::string& hex = a[2];
         const bool negate = !hex.empty() && hex[0] == '!';
         unsigned rgb = 0;
@@ -258,13 +264,14 @@ void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, 
         if (!shot) return "expected to read the frame, found it cannot be decoded";
         const Color got = shot->Pixel(static_cast<int>(x), static_cast<int>(y));
         const Color want = Color::Hex(rgb);
-        const float d = std::max({std::fabs(got.r - want.r), std::fabs(got.g - want.g), std::fabs(got.b - want.b)}) * 255;
+        const float d =
+            std::max({std::fabs(got.r - want.r), std::fabs(got.g - want.g), std::fabs(got.b - want.b)}) * 255;
         if ((d <= tol) != negate) return "";
         char buf[16];
         std::snprintf(buf, sizeof buf, "#%02x%02x%02x", static_cast<int>(std::lround(got.r * 255)),
                       static_cast<int>(std::lround(got.g * 255)), static_cast<int>(std::lround(got.b * 255)));
-        return "expected " + (negate ? "a colour other than " + hex.substr(1) : hex) + " at (" + Num(x) + ", " + Num(y) +
-               "), found " + buf;
+        return "expected " + (negate ? "a colour other than " + hex.substr(1) : hex) + " at (" + Num(x) + ", " +
+               Num(y) + "), found " + buf;
     });
 }
 

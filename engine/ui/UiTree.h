@@ -16,24 +16,24 @@ class SpriteRenderer;
 namespace engine {
 
 struct UiItem {
-    Graphic* graphic = nullptr;            // or
-    ParticleSystem* particles = nullptr;   // a UI particle system
-    float alpha = 1;                       // canvas groups above, combined
+    Graphic* graphic = nullptr;           // or
+    ParticleSystem* particles = nullptr;  // a UI particle system
+    float alpha = 1;                      // canvas groups above, combined
     bool blocksRaycasts = true;
     bool clipped = false;
-    Rect clip;                             // scroll views and masks above
+    Rect clip;  // scroll views and masks above
 };
 
 struct UiLayer {
     Canvas* canvas = nullptr;  // nullptr: rect objects outside any canvas
     int sortingOrder = 0;
     bool cameraMode = false;
-    int index = 0;             // hierarchy position, for ties
+    int index = 0;  // hierarchy position, for ties
     std::vector<UiItem> items;
 };
 
 struct WorldItem {
-    SpriteRenderer* sprite = nullptr;      // or
+    SpriteRenderer* sprite = nullptr;  // or
     ParticleSystem* particles = nullptr;
     int sortingOrder = 0;
     int index = 0;

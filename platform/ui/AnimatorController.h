@@ -126,8 +126,8 @@ class AnimatorController {
 public:
     static constexpr const char* AnyState = "Any State";
 
-    std::string defaultState;  // "" = the first state added
-    std::deque<AnimatorState> states;  // references returned by AddState stay valid
+    std::string defaultState;                    // "" = the first state added
+    std::deque<AnimatorState> states;            // references returned by AddState stay valid
     std::deque<AnimatorTransition> transitions;  // checked in order: any-state ones first, then the current state's
     std::vector<AnimatorParameter> parameters;
 

@@ -11,11 +11,11 @@ class Image : public Graphic {
 public:
     Sprite sprite;
     FillMethod fillMethod = FillMethod::None;
-    float fillAmount = 1;      // 0..1
+    float fillAmount = 1;       // 0..1
     FillOrigin fillOrigin = 0;  // see FillOrigin
     bool fillClockwise = true;
     bool preserveAspect = false;
-    float cornerRadius = 0;     // plain panels only (no sprite), canvas pixels
+    float cornerRadius = 0;  // plain panels only (no sprite), canvas pixels
 
     // Sets the rect's size to the sprite's pixel size.
     void SetNativeSize();

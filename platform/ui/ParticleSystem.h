@@ -32,20 +32,20 @@ public:
     float speedRandom = 0.3f;
     float startSize = 0.2f;
     float sizeRandom = 0.3f;
-    float endSizeFactor = 0.3f;   // size at the end of life, times the start size
+    float endSizeFactor = 0.3f;  // size at the end of life, times the start size
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
-    float gravity = 0;            // units per second^2 downwards (negative rises)
-    float spreadAngle = 360;      // degrees of the emission cone around up
-    float shapeRadius = 0;        // particles start within this circle
+    float gravity = 0;        // units per second^2 downwards (negative rises)
+    float spreadAngle = 360;  // degrees of the emission cone around up
+    float shapeRadius = 0;    // particles start within this circle
     float rateOverTime = 10;
     std::vector<Burst> bursts;
     int maxParticles = 200;
-    bool worldSpace = true;       // particles stay where they were born when the object moves
+    bool worldSpace = true;  // particles stay where they were born when the object moves
     Sprite sprite;
-    int sortingOrder = 0;         // world systems, as SpriteRenderer
+    int sortingOrder = 0;  // world systems, as SpriteRenderer
     StopAction stopAction = StopAction::None;
-    uint32_t seed = 0;            // 0: a different seed per system
+    uint32_t seed = 0;  // 0: a different seed per system
 
     void Play();
     // Stops emitting; the living particles finish unless clear.

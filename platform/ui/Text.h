@@ -9,7 +9,10 @@
 
 class Text : public Graphic {
 public:
-    Text() { color = Color::Black(); raycastTarget = false; }
+    Text() {
+        color = Color::Black();
+        raycastTarget = false;
+    }
 
     std::string text;
     float fontSize = 40;  // canvas pixels

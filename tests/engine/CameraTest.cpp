@@ -25,7 +25,8 @@ TEST_F(CameraTest, WorldAndCanvasPointsConvertBothWays) {
         Vector3 world;
         Vector3 canvas;
     } cases[] = {
-        {{0, 0}, {540, 960}}, {{0, 5}, {540, 0}}, {{0, -4}, {540, 1728}}, {{-2.8125f, -5}, {0, 1920}}, {{1, 1}, {732, 768}},
+        {{0, 0}, {540, 960}},        {{0, 5}, {540, 0}},   {{0, -4}, {540, 1728}},
+        {{-2.8125f, -5}, {0, 1920}}, {{1, 1}, {732, 768}},
     };
     for (auto& c : cases) {
         const Vector3 s = cam.WorldToScreenPoint(c.world);
@@ -48,8 +49,8 @@ TEST_F(CameraTest, SpriteSitsWithItsPivotOnTheObject) {
     auto& sr = o.AddComponent<SpriteRenderer>();
     sr.sprite.texture = std::make_shared<FakeTexture>();
     sr.sprite.rect = {0, 0, 200, 100};
-    sr.sprite.pixelsPerUnit = 100;   // 2 x 1 world units
-    sr.sprite.pivot = {0.5f, 0};     // bottom centre
+    sr.sprite.pixelsPerUnit = 100;  // 2 x 1 world units
+    sr.sprite.pivot = {0.5f, 0};    // bottom centre
     // 4 x 1 units = 768 x 192 px, bottom centre at the point (1, -2).
     const Vector3 at = Camera::Main().WorldToScreenPoint({1, -2, 0});
     EXPECT_EQ(sr.ScreenRect(), (Rect{at.x - 384, at.y - 192, 768, 192}));
@@ -72,7 +73,7 @@ TEST_F(CameraTest, OverlapPointFindsTheTopmostCollider) {
         Vector2 p;
         const char* top;
     } cases[] = {
-        {{0.5f, 0.5f}, "Front"}, {{-0.5f, 0.5f}, "Later"}, {{-1.9f, 0}, "Later"},
+        {{0.5f, 0.5f}, "Front"}, {{-0.5f, 0.5f}, "Later"},  {{-1.9f, 0}, "Later"},
         {{5, 5}, nullptr},       {{0, 3 + 1.3f}, "Turned"}, {{0.9f, 3.9f}, nullptr},
     };
     for (auto& c : cases) {

@@ -131,9 +131,9 @@ TEST_F(UiControlsTest, SliderReportsOnlyRealChanges) {
     std::vector<float> seen;
     s.onValueChanged.AddListener([&](float v) { seen.push_back(v); });
     s.SetValue(0.3f);
-    s.SetValue(0.3f);   // unchanged: no call
-    s.SetValue(5);      // clamped to 1
-    s.SetValue(1);      // unchanged after clamping
+    s.SetValue(0.3f);  // unchanged: no call
+    s.SetValue(5);     // clamped to 1
+    s.SetValue(1);     // unchanged after clamping
     s.SetValueWithoutNotify(0.5f);
     EXPECT_EQ(seen, (std::vector<float>{0.3f, 1}));
     EXPECT_FLOAT_EQ(s.value(), 0.5f);

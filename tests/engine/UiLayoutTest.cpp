@@ -27,8 +27,8 @@ TEST_F(UiLayoutTest, GridPlacesCellsInRowsFromTheTopLeft) {
         int cell;
         Rect r;
     } cases[] = {
-        {0, {50, 305, 300, 200}},  {2, {370, 305, 300, 200}}, {3, {690, 305, 300, 200}},
-        {4, {50, 535, 300, 200}},  {6, {690, 535, 300, 200}},
+        {0, {50, 305, 300, 200}}, {2, {370, 305, 300, 200}}, {3, {690, 305, 300, 200}},
+        {4, {50, 535, 300, 200}}, {6, {690, 535, 300, 200}},
     };
     for (auto& k : cases) EXPECT_EQ(cells[k.cell]->transform().ScreenRect(), k.r) << "cell " << k.cell;
     EXPECT_EQ(g.Rows(), 2);

@@ -33,7 +33,7 @@ TEST_F(UiRaycastTest, TopmostTargetFollowsCanvasOrderThenSiblingOrder) {
         Vector2 at;
         std::string top;
     } cases[] = {
-        {{150, 150}, "Early"}, {{350, 350}, "Late"}, {{650, 650}, "Late"},
+        {{150, 150}, "Early"}, {{350, 350}, "Late"},    {{650, 650}, "Late"},
         {{50, 1800}, "Back"},  {{700, 1300}, "Dialog"}, {{-10, 10}, "(none)"},
     };
     for (auto& c : cases) EXPECT_EQ(TopName(c.at), c.top) << c.at.x << "," << c.at.y;
@@ -66,13 +66,24 @@ TEST_F(UiRaycastTest, CanvasGroupsAndRaycastFlagsDecideWhatIsHit) {
         std::string top;
     } cases[] = {
         {"plain", [](GameObject&, GameObject&) {}, "Front"},
-        {"group lets the pointer through", [](GameObject&, GameObject& f) { f.AddComponent<CanvasGroup>().blocksRaycasts = false; }, "Back"},
-        {"group above the front", [](GameObject& p, GameObject&) { p.AddComponent<CanvasGroup>().blocksRaycasts = false; }, "Back"},
-        {"invisible but blocking", [](GameObject&, GameObject& f) { f.AddComponent<CanvasGroup>().alpha = 0; }, "Front"},
-        {"not a raycast target", [](GameObject&, GameObject& f) { f.GetComponent<Image>()->raycastTarget = false; }, "Back"},
+        {"group lets the pointer through",
+         [](GameObject&, GameObject& f) { f.AddComponent<CanvasGroup>().blocksRaycasts = false; }, "Back"},
+        {"group above the front",
+         [](GameObject& p, GameObject&) { p.AddComponent<CanvasGroup>().blocksRaycasts = false; }, "Back"},
+        {"invisible but blocking", [](GameObject&, GameObject& f) { f.AddComponent<CanvasGroup>().alpha = 0; },
+         "Front"},
+        {"not a raycast target", [](GameObject&, GameObject& f) { f.GetComponent<Image>()->raycastTarget = false; },
+         "Back"},
         {"graphic disabled", [](GameObject&, GameObject& f) { f.GetComponent<Image>()->SetEnabled(false); }, "Back"},
         {"inactive", [](GameObject&, GameObject& f) { f.SetActive(false); }, "Back"},
-        {"label on top does not block", [](GameObject&, GameObject& f) { f.GetComponent<Image>()->SetEnabled(false); auto& l = GameObject::Create("Label", &f.transform(), true); l.transform().Stretch(); l.AddComponent<Text>().text = "x"; }, "Back"},
+        {"label on top does not block",
+         [](GameObject&, GameObject& f) {
+             f.GetComponent<Image>()->SetEnabled(false);
+             auto& l = GameObject::Create("Label", &f.transform(), true);
+             l.transform().Stretch();
+             l.AddComponent<Text>().text = "x";
+         },
+         "Back"},
     };
     for (auto& c : cases) {
         engine::World::Reset();

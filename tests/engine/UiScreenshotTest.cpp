@@ -121,7 +121,8 @@ TEST_F(UiScreenshotTest, PanelButtonAndJapaneseLabelAppearWhereTheyBelong) {
     shot = Shoot();
     const Color pressed = shot->Pixel(540, 730);
     const Button& b = *button.GetComponent<Button>();
-    EXPECT_TRUE(Near(pressed, {kButton.r * b.pressedColor.r, kButton.g * b.pressedColor.g, kButton.b * b.pressedColor.b}))
+    EXPECT_TRUE(
+        Near(pressed, {kButton.r * b.pressedColor.r, kButton.g * b.pressedColor.g, kButton.b * b.pressedColor.b}))
         << Show(pressed);
 }
 
