@@ -5,6 +5,7 @@
 #include "core/TitleManager.h"
 #include "core/TitlePrompt.h"
 #include "costume/CostumeCore.h"
+#include "economy/CommonLayout.h"
 #include "core/TranslationIds.h"
 #include "platform/AppInfo.h"
 #include "platform/GameObject.h"
@@ -106,5 +107,7 @@ void TitleLayout() {
     GameObject::Create("CostumeCore").AddComponent<CostumeCore>();
     ServicesLayout();
     PresentationLayout();
+    // The header, the reveal panel and the ads, kept for every later screen.
+    BuildLongLivedUi();
     TitleScreen(title);
 }

@@ -124,7 +124,7 @@ TEST_F(RegistryTest, TitleLeavesOnlyOnceTheRecordsAreLoaded) {
     SceneManager::RegisterScene("Title", 0, TitleLayout);
     SceneManager::RegisterScene("Home", 1, [] {});
     Load("Title");
-    engine.Frame();
+    // Before the first frame: on it the currency header reads the records.
     auto* title = GameObject::FindObjectOfType<TitleManager>();
     ASSERT_NE(title, nullptr);
     title->TransitionHome();
