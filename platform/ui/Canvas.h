@@ -5,7 +5,8 @@
 // header); inside a canvas, later siblings lie on top of earlier ones.
 //
 // A canvas on a root object fills the reference canvas (1080x1920): its rect
-// is stretched when the component is added. A canvas deeper in a UI tree keeps
+// is stretched when the component wakes (at once, or when a scene or prefab
+// build ends). A canvas deeper in a UI tree keeps
 // its own rect and starts a group of its own only with overrideSorting.
 //
 // renderMode Overlay (the default) draws above every world sprite. Camera mode
