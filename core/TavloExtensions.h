@@ -124,6 +124,16 @@ public:
     static std::string Cyan(const std::string& Source) { return SetColor(Source, RichTextColor::Cyan); }
     static std::string White(const std::string& Source) { return SetColor(Source, RichTextColor::White); }
 
+    // ---- Transforms (core/TavloExtensionsTransforms.cpp) ----
+
+    // Local position zero, no rotation, scale one.
+    static void Init(Transform& tfm);
+    // Moves tfm under parent keeping its world placement during the move, then
+    // local position zero and scale one; the rotation stays as it is.
+    static void SetParentDefaultScaleAndPosition(Transform& tfm, Transform& parent);
+    // Destroys every child present now (they go at the end of the frame).
+    static void DestroyAllChildren(Transform& transform);
+
     // ---- Popups (presentation/TavloExtensionsPopups.cpp) ----
 
     // Builds the popup whose address is the name of `popup` at the top level of
