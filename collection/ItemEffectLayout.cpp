@@ -149,7 +149,8 @@ GameObject& Build() {
         tile.SetActive(false);
 
         auto& item = Ui("Item", &content.transform());
-        At(item, {440, 440}, {0, 90});
+        // Below the tile's rarity badge (its upper-left corner).
+        At(item, {380, 380}, {0, 56});
         Image& itemImage = Fill(item, Color::White());
         itemImage.preserveAspect = true;
         effect.m_ItemImage = MakeRef(&itemImage);

@@ -103,7 +103,7 @@ struct CounterParts {
 };
 CounterParts Counter(GameObject& header, const std::string& name, float x, const std::string& icon) {
     auto& slot = Ui(name, &header.transform());
-    TopLeft(slot, x, 44, 262, 80);
+    TopLeft(slot, x, 44, 250, 80);
     SheetSprite(Fill(slot, kCream, 40), "ui", "header_slot");
     auto& iconObj = Ui(name + "Icon", &slot.transform());
     iconObj.transform().Place({0, 0.5f}, {96, 96}, {-26, 2}, {0, 0.5f});
@@ -111,7 +111,7 @@ CounterParts Counter(GameObject& header, const std::string& name, float x, const
     iconImage.preserveAspect = true;
     SheetSprite(iconImage, "icons", icon);
     auto& amount = Ui(name + "Text", &slot.transform());
-    amount.transform().Stretch(74, 6, 56, 6);
+    amount.transform().Stretch(72, 6, 68, 6);
     return {slot, Label(amount, 40, TextAlign::Right)};
 }
 
@@ -193,7 +193,7 @@ GameObject& BuildHeader() {
         SheetSprite(fillImage, "ui", "gauge_fill_exp");
         core._rankGauge = MakeRef(&fillImage);
 
-        CounterParts cloth = Counter(header, "Cloth", 510, "icon_cloth");
+        CounterParts cloth = Counter(header, "Cloth", 500, "icon_cloth");
         core._paper = MakeRef(&cloth.amount);
         Ref<CommonCore> self = MakeRef(&core);
         PlusButton(cloth.slot, "ClothPlus").onClick.AddListener([self] {

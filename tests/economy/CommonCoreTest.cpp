@@ -226,6 +226,27 @@ TEST_F(CommonCoreTest, FirstFrameReadsTheRecordsAgain) {
     EXPECT_EQ(TextOf(CommonCore::Instance()->_paper), "77");
 }
 
+TEST(CommonCoreTablesTest, TheRankFollowsWhenTheTablesArriveAfterTheHeader) {
+    TestPlatform tp;
+    engine::Engine engine(tp.clock, tp.mainThread);
+    FakeAssetLoader assets;
+    assets.Install();
+    assets.SetText("GameMaster", ShippedMasterText());
+    CommonLayout::BuildHeader();
+    SVC::PlayerData().Main.Coin = 0;
+    engine.Frame();  // the header's first frame, without the rank rows
+    CommonCore* core = CommonCore::Instance();
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(core->_rank->text, "");
+    EXPECT_EQ(core->_paper->text, "0");
+    SVC::PlayerData().Main.Exp = 60;
+    SVC::MasterData().LoadMasterDataAsyncIfNeeded();
+    engine.RunFrames(3);
+    EXPECT_EQ(core->_rank->text, "3");
+    EXPECT_EQ(core->_life->text, "60/90");
+    EXPECT_EQ(assets.Requests("GameMaster"), 1);  // the header asks for nothing itself
+}
+
 TEST_F(CommonCoreTest, DonationBoxIconAnimatesOnceTheBoxHasFilled) {
     const DateTime now = tp.clock.Now();
     auto stored = [&](double minutesAgo) { return Utils::Time::ToStoredText(now.AddSeconds(-minutesAgo * 60)); };
