@@ -1,6 +1,8 @@
 #include "app/GameScenes.h"
 
 #include "core/TitleLayout.h"
+#include "economy/HomeLayout.h"
+#include "farm/CultivationLayout.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "presentation/LoadingLayout.h"
@@ -17,6 +19,8 @@ const std::map<Scenes, SceneManager::Layout>& Layouts() {
     static const std::map<Scenes, SceneManager::Layout> layouts = {
         {Scenes::Title, TitleLayout},
         {Scenes::Loading, LoadingLayout},
+        {Scenes::Home, HomeLayout},
+        {Scenes::Cultivation, CultivationLayout},
     };
     return layouts;
 }

@@ -1,0 +1,51 @@
+#include "farm/QuestContent.h"
+
+#include "core/TavloExtensions.h"
+#include "core/TranslationIds.h"
+#include "farm/CutivationManager.h"
+
+void QuestContent::Awake() {
+    RegisterMethod("PushQuest", [this] { PushQuest(); });
+}
+
+std::string QuestContent::GetImagePath(int _type) {
+    switch (_type) {
+        case 1:
+            return "tomato";
+        case 2:
+            return "cone";
+        default:
+            return "mugi";
+    }
+}
+
+std::string QuestContent::GetTargetName(int _type) {
+    switch (_type) {
+        case 1:
+            return CutivationManager::Tr(TranslationIds::CropTomato);
+        case 2:
+            return CutivationManager::Tr(TranslationIds::CropCorn);
+        default:
+            return CutivationManager::Tr(TranslationIds::CropWheat);
+    }
+}
+
+void QuestContent::SetQuest(const FarmEntity& _entity) {
+    const std::string image = GetImagePath(_entity.Type);
+    // The card is filled on every refresh of the board; the picture loads only when it changes.
+    if (Image* picture = _requestImage.Get(); picture && (image != shownImage_ || !picture->sprite)) {
+        shownImage_ = image;
+        TavloExtensions::SetTextureAsync(picture, image);
+    }
+    if (Text* t = _targetName.Get()) t->text = GetTargetName(_entity.Type);
+    if (Text* t = _targetCount.Get()) t->text = "x" + std::to_string(_entity.TargetCount);
+    if (Text* t = _expCount.Get()) t->text = std::to_string(_entity.Exp);
+    if (Text* t = _clothCount.Get()) t->text = std::to_string(_entity.Cloth);
+    if (Text* t = _timerText.Get())
+        t->text = std::to_string(_entity.Timer) + CutivationManager::Tr(TranslationIds::SecondUnit);
+    _targetEntity = _entity;
+}
+
+void QuestContent::PushQuest() {
+    if (CutivationManager* manager = CutivationManager::main.Get()) manager->SetQuestType(_targetEntity);
+}

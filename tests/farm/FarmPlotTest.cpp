@@ -1,0 +1,142 @@
+// One plot: its growth stage by the share of the growth time that has
+// passed, the empty and chosen looks, and the fade of a cut crop.
+#include "tests/farm/FarmFixture.h"
+
+namespace farmtest {
+namespace {
+
+class FarmPlotTest : public FarmFixture {
+protected:
+    void SetUp() override {
+        EnterFarm();
+        planted = Utils::Time::GetDateTime(0).TruncatedToSecond();
+    }
+    // A crop of `seconds` growth time planted at `planted`, of crop type `type`, on plot 0.
+    FarmObject& Growing(int seconds, int type) {
+        M()._startFarmTime = planted;
+        M()._questTime = seconds;
+        M().IsFarming = true;
+        FarmObject& plot = Plot(0);
+        plot.SetIsActive(false);
+        plot.SetFarmType(type);
+        plot.SetIsActive(true);
+        return plot;
+    }
+    DateTime planted;
+};
+
+TEST_F(FarmPlotTest, TheStageFollowsTheShareOfTheGrowthTimeThatHasPassed) {
+    struct Case {
+        int64_t elapsedMicros;
+        int stage;
+    };
+    const int64_t s = DateTime::kPerSecond;
+    // 301 s: half is 150 s (rounded down); each stage begins only once its moment has passed.
+    const Case cases[] = {
+        {0, 0}, {150 * s, 0}, {150 * s + 1, 1}, {200 * s, 1}, {301 * s, 1}, {301 * s + 1, 2}, {9000 * s, 2},
+    };
+    FarmObject& plot = Growing(301, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.elapsedMicros);
+        SetNow(DateTime{planted.micros + c.elapsedMicros});
+        plot.UpdateGrowTexture();
+        EXPECT_EQ(plot.growSpriteTarget, c.stage);
+        EXPECT_EQ(plot._targetImage->sprite.name, "tomato_" + std::to_string(c.stage));
+    }
+    // The stage only rises while the plot stays active; deactivating empties it.
+    SetNow(planted);
+    plot.UpdateGrowTexture();
+    EXPECT_EQ(plot.growSpriteTarget, 2);
+    plot.SetIsActive(false);
+    EXPECT_EQ(plot.growSpriteTarget, 0);
+    EXPECT_EQ(plot._targetImage->sprite.name, "plot_empty");
+    EXPECT_EQ(plot._targetImage->color.a, 0.0f);
+}
+
+TEST_F(FarmPlotTest, EachCropTypeShowsItsOwnPictures) {
+    struct Case {
+        int type;
+        const char* ripe;
+    };
+    for (const Case& c : {Case{0, "mugi_2"}, Case{1, "tomato_2"}, Case{2, "cone_2"}}) {
+        SCOPED_TRACE(c.type);
+        FarmObject& plot = Growing(30, c.type);
+        plot.SetFarmDefault(0);  // what a tapped plot shows before its crop loads
+        SetNow(planted.AddSeconds(31));
+        engine.Frame();  // the plot's own update
+        EXPECT_EQ(plot._targetImage->sprite.name, c.ripe);
+    }
+}
+
+TEST_F(FarmPlotTest, APlotOnlyGrowsWhileActiveAndACropIsGrowing) {
+    struct Case {
+        const char* what;
+        bool active, farming;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"growing", true, true, "cone_2"},
+        {"timer stopped", true, false, "cone_0"},
+        {"inactive plot", false, true, "plot_empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FarmObject& plot = Growing(30, 2);
+        plot.SetFarmDefault(2);
+        if (!c.active) plot.SetIsActive(false);
+        if (c.active) plot.SetIsActive(true);
+        M().IsFarming = c.farming;
+        SetNow(planted.AddSeconds(100));
+        plot.Update();
+        EXPECT_EQ(plot._targetImage->sprite.name, c.shown);
+    }
+}
+
+TEST_F(FarmPlotTest, ACutFadesOutOverASecondAndAlwaysEndsInactive) {
+    struct Case {
+        const char* what;
+        bool deactivateHalfway;
+    };
+    for (const Case& c : {Case{"fade to the end", false}, Case{"deactivated during the fade", true}}) {
+        SCOPED_TRACE(c.what);
+        FarmObject& plot = Growing(30, 0);
+        M().IsFarming = false;
+        plot.StartCut();
+        engine.RunFor(0.5);
+        if (c.deactivateHalfway) {
+            plot.SetIsActive(false);
+            engine.Frame();
+            EXPECT_EQ(plot._targetImage->color.a, 0.0f);
+        } else {
+            EXPECT_GT(plot._targetImage->color.a, 0.3f);
+            EXPECT_LT(plot._targetImage->color.a, 0.7f);
+        }
+        engine.RunFor(0.6);
+        EXPECT_FALSE(plot.IsActive);
+        EXPECT_FALSE(plot.IsCutting());
+        EXPECT_EQ(plot._targetImage->color.a, 0.0f);
+        engine.RunFor(0.5);
+        EXPECT_EQ(plot._targetImage->color.a, 0.0f);
+    }
+}
+
+TEST_F(FarmPlotTest, ATapOnAPlotIsReportedWithItsNumberButNotAPressThatBeganOnTheUi) {
+    ChooseCard(0);
+    TapPlot(3);
+    EXPECT_EQ(M().FarmObjectList, std::vector<int>{3});
+    // A press that began on the back button, released over a plot, chooses nothing and is no flick.
+    const engine::TapTarget back = engine::FindTapTarget("BackButton");
+    ASSERT_EQ(back.error, "");
+    pointer.InjectDown(back.x, back.y);
+    engine.Frame();
+    const Vector3 at = Camera::Main().WorldToScreenPoint(Plot(4).transform().parent()->position());
+    pointer.InjectMove(at.x, at.y - 40);
+    engine.Frame();
+    pointer.InjectUp(at.x, at.y - 40);
+    engine.RunFrames(2);
+    EXPECT_EQ(M().FarmObjectList, std::vector<int>{3});
+    EXPECT_EQ(M()._CutState, CutivationState::Select);
+}
+
+}  // namespace
+}  // namespace farmtest
