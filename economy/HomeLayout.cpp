@@ -59,6 +59,7 @@ constexpr int kShelf = 80;
 
 constexpr Color kDim{0.24f, 0.16f, 0.12f, 0.45f};
 constexpr Color kBar{1, 0.984f, 0.957f, 0.92f};
+constexpr Color kChosen = Color::Hex(0xFBD3E0);
 
 // Pictures cut from sprite sheets, asked for once per sheet. An image shows
 // its stand-in colour (or nothing) until its sprite has arrived.
@@ -168,17 +169,20 @@ Room BuildRoom(SheetPictures& pics) {
     return room;
 }
 
-// One row of the decoration panel: its choices, each a picture the room can take.
+// One row of the decoration panel: its choices, each a picture the room can
+// take. The chosen one is highlighted; the first is what the room starts with.
 void ChoiceRow(SheetPictures& pics, Transform* panel, const std::string& name, float top, Vector2 cell,
                const std::vector<std::string>& pictures, bool sheetPictures, Ref<HomeChanger> changer,
                void (HomeChanger::*apply)(const Image*)) {
     const float gap = 26;
     const float width = pictures.size() * cell.x + (pictures.size() - 1) * gap;
+    auto cells = std::make_shared<std::vector<Ref<Image>>>();
     for (size_t i = 0; i < pictures.size(); ++i) {
         auto& choice = Ui(name + std::to_string(i + 1), panel);
         const float x = 490 - width / 2 + cell.x / 2 + i * (cell.x + gap);
         CentreAt(choice, x, top + cell.y / 2, cell);
-        Fill(choice, Cream, 28, true);
+        Image& back = Fill(choice, i == 0 ? kChosen : Cream, 28, true);
+        cells->push_back(MakeRef(&back));
         auto& picObj = Ui("Picture", &choice.transform());
         picObj.transform().Stretch(12, 12, 12, 12);
         Image* picture = nullptr;
@@ -188,11 +192,15 @@ void ChoiceRow(SheetPictures& pics, Transform* panel, const std::string& name, f
             picture = &Picture(picObj, pictures[i], true);
         }
         Ref<Image> pictureRef = MakeRef(picture);
+        Ref<Image> backRef = MakeRef(&back);
         auto& button = choice.AddComponent<Button>();
         choice.AddComponent<ButtonSound>();
-        button.onClick.AddListener([changer, pictureRef, apply] {
+        button.onClick.AddListener([changer, pictureRef, backRef, cells, apply] {
             HomeChanger* c = changer.Get();
-            if (c && pictureRef) (c->*apply)(pictureRef.Get());
+            if (!c || !pictureRef) return;
+            (c->*apply)(pictureRef.Get());
+            for (const Ref<Image>& other : *cells)
+                if (Image* img = other.Get()) img->color = other == backRef ? kChosen : Cream;
         });
     }
 }
@@ -211,33 +219,34 @@ GameObject& BuildDecorationPanel(SheetPictures& pics, Transform* canvas, HomeCha
     dim.transform().Stretch();
     Fill(dim, kDim, 0, true);
     auto& edge = Ui("PanelEdge", &root.transform());
-    edge.transform().Place({0.5f, 0.5f}, {996, 1376}, {0, -6});
+    // Below the currency header and its donation-box icon.
+    edge.transform().Place({0.5f, 0.5f}, {996, 1336}, {0, -76});
     Fill(edge, PanelEdge, 60);
     auto& panel = Ui("Panel", &root.transform());
-    panel.transform().Place({0.5f, 0.5f}, {980, 1360});
+    panel.transform().Place({0.5f, 0.5f}, {980, 1320}, {0, -70});
     Fill(panel, Panel, 52, true);
     Transform* p = &panel.transform();
 
     auto& title = Ui("Title", p);
-    CentreAt(title, 490, 70, {800, 90});
+    CentreAt(title, 490, 62, {800, 90});
     Label(title, Tr(kRedecorate), 52, Brown, true);
 
     Ref<HomeChanger> ref = MakeRef(&changer);
-    RowTitle(p, "WallpaperTitle", kWallpaper, 130);
-    ChoiceRow(pics, p, "Wallpaper", 190, {150, 250}, {"room_bg_01", "room_bg_02", "room_bg_03"}, false, ref,
+    RowTitle(p, "WallpaperTitle", kWallpaper, 112);
+    ChoiceRow(pics, p, "Wallpaper", 168, {150, 250}, {"room_bg_01", "room_bg_02", "room_bg_03"}, false, ref,
               &HomeChanger::BackGroundImageChanger);
-    RowTitle(p, "WindowTitle", kWindow, 460);
-    ChoiceRow(pics, p, "Window", 520, {190, 200}, {"window_01", "window_02", "window_03"}, true, ref,
+    RowTitle(p, "WindowTitle", kWindow, 432);
+    ChoiceRow(pics, p, "Window", 488, {190, 200}, {"window_01", "window_02", "window_03"}, true, ref,
               &HomeChanger::windowFrameChanger);
-    RowTitle(p, "ShelfTitle", kShelf, 740);
-    ChoiceRow(pics, p, "ShelfTop", 800, {170, 170}, {"shelf_top_01", "shelf_top_02", "shelf_top_03", "shelf_top_04"},
+    RowTitle(p, "ShelfTitle", kShelf, 704);
+    ChoiceRow(pics, p, "ShelfTop", 760, {170, 170}, {"shelf_top_01", "shelf_top_02", "shelf_top_03", "shelf_top_04"},
               true, ref, &HomeChanger::ShelfTopItemChanger);
-    ChoiceRow(pics, p, "ShelfBottom", 990, {170, 170},
+    ChoiceRow(pics, p, "ShelfBottom", 950, {170, 170},
               {"shelf_bottom_01", "shelf_bottom_02", "shelf_bottom_03", "shelf_bottom_04"}, true, ref,
               &HomeChanger::ShelfBottomItem);
 
     ButtonParts close = PinkButton(p, "CloseButton", Tr(kClose), {420, 124}, ButtonSoundType::buttonclose);
-    CentreAt(close.obj, 490, 1260, {420, 124});
+    CentreAt(close.obj, 490, 1230, {420, 124});
     close.button.onClick.AddListener([ref] {
         if (HomeChanger* c = ref.Get()) c->ChangerCloseBotton();
     });

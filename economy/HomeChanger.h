@@ -1,0 +1,27 @@
+#pragma once
+// The room-decoration panel of the home screen: each choice copies its
+// picture onto the room's background, window frame, or the item on the upper
+// or lower shelf. The choice lasts while the screen is shown; it is not stored.
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/ui/Image.h"
+
+class HomeChanger : public Component {
+public:
+    // Set by the layout.
+    Ref<GameObject> HomeChangerObj;  // the decoration panel
+    Ref<Image> backGroundImage;
+    Ref<Image> windowFrameImage;
+    Ref<Image> shelfTopItem;
+    Ref<Image> shelfBottomItem;
+
+    // Each takes the image whose picture the room is to use (a choice of the panel).
+    void BackGroundImageChanger(const Image* image);
+    void windowFrameChanger(const Image* image);
+    void ShelfTopItemChanger(const Image* image);
+    void ShelfBottomItem(const Image* image);
+
+    // Show and hide the panel.
+    void ChangerOpenBotton();
+    void ChangerCloseBotton();
+};
