@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,6 +253,25 @@ void SwipeHintObject(CutivationManager& manager, FarmArt& art, Transform* root) 
     manager._swaipObj = hint.AsRef();
 }
 
+// A round button with an icon, the advertisement mark and a caption below it,
+// anchored at the bottom right.
+GameObject& RoundAdButton(FarmArt& art, Transform* root, const std::string& name, const std::string& face,
+                          const std::string& icon, const std::string& caption, Vector2 offset,
+                          std::function<void()> onClick) {
+    auto& obj = Ui(name, root);
+    obj.transform().Place({1, 0}, {220, 236}, offset);
+    auto& ball = Ui(name + "Face", &obj.transform());
+    ball.transform().Place({0.5f, 1}, {160, 168}, {0, -84});
+    Image& faceImage = SheetImage(art, ball, "ui", face, true);
+    Icon(art, &ball.transform(), name + "Icon", icon, {96, 96}, {0.5f, 0.5f}, {0, 6});
+    Icon(art, &ball.transform(), name + "AdMark", "icon_ad", {64, 64}, {1, 1}, {-6, -10});
+    auto& label = Ui(name + "Label", &obj.transform());
+    label.transform().Place({0.5f, 0}, {240, 60}, {0, 30});
+    Label(label, caption, 30, Brown, true);
+    AddButton(obj, faceImage).onClick.AddListener(std::move(onClick));
+    return obj;
+}
+
 void BottomBar(CutivationManager& manager, FarmArt& art, Transform* root) {
     Ref<CutivationManager> self = MakeRef(&manager);
 
@@ -279,20 +299,15 @@ void BottomBar(CutivationManager& manager, FarmArt& art, Transform* root) {
     });
     manager._comfirmButton = MakeRef(&confirmButton);
 
-    // Boost: shown while a crop grows.
-    auto& boost = Ui("AdBoostButton", root);
-    boost.transform().Place({1, 0}, {200, 240}, {-140, 150});
-    auto& boostBall = Ui("AdBoostFace", &boost.transform());
-    boostBall.transform().Place({0.5f, 1}, {160, 168}, {0, -84});
-    Image& boostFace = SheetImage(art, boostBall, "ui", "btn_round_yellow", true);
-    Icon(art, &boostBall.transform(), "AdBoostIcon", "icon_boost", {96, 96}, {0.5f, 0.5f}, {0, 6});
-    Icon(art, &boostBall.transform(), "AdBoostAdMark", "icon_ad", {64, 64}, {1, 1}, {-10, -10});
-    auto& boostLabel = Ui("AdBoostLabel", &boost.transform());
-    boostLabel.transform().Place({0.5f, 0}, {240, 60}, {0, 30});
-    Label(boostLabel, Tr(kGrowNow), 30, Brown, true);
-    AddButton(boost, boostFace).onClick.AddListener([self] {
-        if (CutivationManager* m = self.Get()) m->AdBoostFarmTime();
+    // The right column: the reroll, always in reach (also while a crop grows
+    // and above the open board), and the boost above it while a crop grows.
+    RoundAdButton(art, root, "RerollButton", "btn_round_green", "icon_reroll", Tr(kNewRequests), {-140, 150}, [self] {
+        if (CutivationManager* m = self.Get()) m->AdResetQuest();
     });
+    GameObject& boost =
+        RoundAdButton(art, root, "AdBoostButton", "btn_round_yellow", "icon_boost", Tr(kGrowNow), {-140, 400}, [self] {
+            if (CutivationManager* m = self.Get()) m->AdBoostFarmTime();
+        });
     boost.SetActive(false);
     manager._adboost = boost.AsRef();
 }
@@ -356,7 +371,7 @@ void Board(CutivationManager& manager, FarmArt& art) {
     Fill(dim, kDim, 0, true);
 
     auto& panel = Ui("BoardPanel", &boardObj.transform());
-    FromTop(panel, {960, 1300}, 250);
+    FromTop(panel, {960, 1160}, 250);
     SheetImage(art, panel, "farm", "request_board", true);
     auto& title = Ui("BoardTitle", &panel.transform());
     FromTop(title, {620, 90}, 22);
@@ -364,19 +379,6 @@ void Board(CutivationManager& manager, FarmArt& art) {
 
     for (int i = 0; i < CultivationLayoutInfo::CardCount; ++i)
         manager._targetQuest.push_back(MakeRef(&Card(art, &panel.transform(), i)));
-
-    Ref<CutivationManager> self = MakeRef(&manager);
-    auto& reroll = Ui("RerollButton", &panel.transform());
-    FromBottom(reroll, {560, 130}, 52);
-    Image& rerollFace = SheetImage(art, reroll, "ui", "btn_green", true);
-    Icon(art, &reroll.transform(), "RerollIcon", "icon_reroll", {76, 76}, {0, 0.5f}, {70, 6});
-    Icon(art, &reroll.transform(), "RerollAdMark", "icon_ad", {60, 60}, {1, 0.5f}, {-60, 6});
-    auto& rerollLabel = Ui("RerollLabel", &reroll.transform());
-    rerollLabel.transform().Stretch(120, 14, 100, 6);
-    Label(rerollLabel, Tr(kNewRequests), 40, Color::White(), true);
-    AddButton(reroll, rerollFace).onClick.AddListener([self] {
-        if (CutivationManager* m = self.Get()) m->AdResetQuest();
-    });
 
     boardObj.SetActive(false);
 }
