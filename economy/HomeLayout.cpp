@@ -152,7 +152,7 @@ Room BuildRoom(SheetPictures& pics) {
     room.background = &Picture(bg, "room_bg_01", false);
 
     auto& window = Ui("WindowFrame", t);
-    CentreAt(window, 200, 640, {300, 340});
+    CentreAt(window, 200, 700, {300, 340});
     room.window = &SheetImage(pics, window, "home_deco", "window_01");
 
     auto shelf = [&](const std::string& name, float y, const std::string& item) {
@@ -305,6 +305,8 @@ void HomeLayout() {
     auto& bar = Ui("MenuBar", s);
     bar.transform().Place({0.5f, 0}, {1080, 262}, {0, 0}, {0.5f, 0});
     Fill(bar, kBar, 64, true);
+    manager.menuBar = bar.AsRef();
+    manager.standY = CharaY;
     const char* balls[] = {"btn_round_green", "btn_round_pink", "btn_round_yellow", "btn_round_purple",
                            "btn_round_blue"};
     const Color standIns[] = {Color::Hex(0x9FDCC4), Color::Hex(0xF7AFC6), Color::Hex(0xFFE38A), Color::Hex(0xC9B6F0),

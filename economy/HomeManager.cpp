@@ -25,7 +25,20 @@ void HomeManager::Start() {
     if (data.Main.TutorialFlag == TutorialDressedUp && AdvanceTutorial) AdvanceTutorial();
 }
 
-void HomeManager::Update() { GestureAction(); }
+void HomeManager::Update() {
+    KeepCharaAboveMenu();
+    GestureAction();
+}
+
+void HomeManager::KeepCharaAboveMenu() {
+    MyCharaManager* chara = MyCharaManager::main.Get();
+    GameObject* bar = menuBar.Get();
+    if (!chara || !bar) return;
+    const float barTop = bar->transform().ScreenRect().y;
+    const float lowest = Camera::Main().ScreenToWorldPoint({0, barTop - FeetAboveMenu, 0}).y;
+    Vector3& at = chara->transform().localPosition;
+    at.y = std::max(standY, lowest);
+}
 
 float HomeManager::TransTargetFlame(Vector3 _pos) {
     const float x = _pos.x;

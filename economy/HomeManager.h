@@ -24,6 +24,12 @@ public:
     bool isPush = false;  // a drag on the character is in progress
     Vector3 _tapPos{};    // world position where the drag began
 
+    // The menu along the bottom (set by the layout). When the safe area lifts
+    // it, the character is lifted with it so her feet stay in sight.
+    Ref<GameObject> menuBar;
+    float standY = 0;                           // the character's usual world y (her feet), set by the layout
+    static constexpr float FeetAboveMenu = 30;  // canvas pixels between her feet and the menu's top
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -36,6 +42,8 @@ public:
     static float TransTargetFlame(Vector3 _pos);
     // The turning animation's frame (0..59) for a drag offset.
     static int FrameFor(Vector3 offset);
+    // Puts the character at standY, or higher when the menu reaches up to her feet.
+    void KeepCharaAboveMenu();
 
     // Buttons.
     void OpenOption();

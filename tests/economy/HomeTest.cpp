@@ -11,6 +11,7 @@
 #include "economy/MenuController.h"
 #include "costume/CharaLayout.h"
 #include "platform/SceneManager.h"
+#include "platform/Screen.h"
 #include "platform/ui/Image.h"
 #include "presentation/ImageLoader.h"
 #include "presentation/PopupLayouts.h"
@@ -42,6 +43,13 @@ Sprite Named(const std::string& sheet, const std::string& name) {
     s.name = name;
     return s;
 }
+
+class InsetScreen final : public IScreen {
+public:
+    ScreenInsets insets;
+    Vector2 Size() const override { return {1080, 1920}; }
+    ScreenInsets SafeAreaInsets() const override { return insets; }
+};
 
 // Canvas pixels per world unit (the camera shows 10 units over 1920 pixels).
 constexpr float kUnit = 192;
@@ -311,6 +319,29 @@ TEST_F(HomeTest, TheCharacterStandsInTheMiddleOfTheRoomWearingHerOutfit) {
     EXPECT_LT(HomeScreen::CharaY + 9 * HomeScreen::CharaScale, 5 - 2.0f);
     EXPECT_EQ(SVC::PlayerData().CostumeSetting.costume->Onepiece, "ONE3_00001");
     EXPECT_EQ(Body().GetCurrentStateName(), "DressUp");
+}
+
+TEST_F(HomeTest, TheMenuAndTheButtonsKeepClearOfANotchAndTheCharactersFeetStayAboveTheMenu) {
+    InsetScreen screen;
+    Platform::Services().screen = &screen;
+    struct Case {
+        ScreenInsets insets;
+        bool lifted;
+    };
+    const std::vector<Case> cases = {{{0, 0, 0, 0}, false}, {{0, 90, 0, 70}, true}, {{40, 0, 40, 200}, true}};
+    for (const Case& c : cases) {
+        screen.insets = c.insets;
+        EnterHome();
+        const Rect bar = GameObject::Find("MenuBar")->transform().ScreenRect();
+        const Rect options = GameObject::Find("OptionButton")->transform().ScreenRect();
+        EXPECT_FLOAT_EQ(bar.y + bar.h, 1920 - c.insets.bottom) << c.insets.bottom;
+        EXPECT_GE(options.y, c.insets.top + 200) << "below the header, " << c.insets.top;
+        EXPECT_GE(options.x, c.insets.left) << c.insets.left;
+        MyCharaManager& chara = *MyCharaManager::main.Get();
+        const float feet = Camera::Main().WorldToScreenPoint(chara.transform().position()).y;
+        EXPECT_LE(feet, bar.y - HomeManager::FeetAboveMenu + 0.5f) << c.insets.bottom;
+        EXPECT_EQ(chara.transform().position().y > HomeScreen::CharaY, c.lifted) << c.insets.bottom;
+    }
 }
 
 }  // namespace
