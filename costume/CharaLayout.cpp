@@ -129,12 +129,12 @@ void AddSparkle(GameObject& root, MyCharaManager& chara, int order) {
     ps.rateOverTime = 0;
     ps.startLifetime = 0.8f;
     ps.startSpeed = 1.1f;
-    ps.startSize = 0.32f;
+    ps.startSize = 0.36f;
     ps.endSizeFactor = 0.2f;
     ps.gravity = -0.6f;
     ps.shapeRadius = 0.25f;
-    ps.startColor = Color::Hex(0xFFF3B0);
-    ps.endColor = Color(1, 0.85f, 0.95f, 0);
+    ps.startColor = Color::White();
+    ps.endColor = Color(1, 1, 1, 0);
     ps.sortingOrder = order;
     chara._sparkle = MakeRef(&ps);
     if (!Platform::Services().assets || !Platform::Assets().Exists("effects")) return;
