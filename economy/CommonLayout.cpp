@@ -2,24 +2,19 @@
 
 #include "collection/ItemEffect.h"
 #include "collection/ItemEffectLayout.h"
-#include "core/GameManager.h"
-#include "core/MasterDataService.h"
-#include "core/PlayerDataService.h"
 #include "core/TavloExtensions.h"
 #include "core/TranslationIds.h"
 #include "economy/CommonCore.h"
-#include "platform/AssetLoader.h"
 #include "platform/GameObject.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "platform/ui/AnimatorController.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "presentation/ButtonSound.h"
 #include "presentation/PopupMessage.h"
 #include "presentation/Popups.h"
 #include "presentation/SafeAreaUI.h"
-#include "presentation/TranslateCore.h"
+#include "presentation/UiKit.h"
 #include "services/AdCore.h"
 
 #include <memory>
@@ -29,62 +24,21 @@
 namespace CommonLayout {
 namespace {
 
-constexpr Color kCream = Color::Hex(0xFFF6E9);
-constexpr Color kBrown = Color::Hex(0x6B4A3A);
 constexpr Color kTrack = Color::Hex(0xEBDACB);
-constexpr Color kPink = Color::Hex(0xF59AB5);
 constexpr Color kYellow = Color::Hex(0xFFE07A);
 
-GameObject& Ui(const std::string& name, Transform* parent) { return GameObject::Create(name, parent, true); }
+using UiKit::Fill;
+using UiKit::SheetPicture;
+using UiKit::SheetSprite;
+using UiKit::TopLeft;
+using UiKit::Ui;
 
-// Places obj with its top-left corner x, y pixels from its parent's top-left.
-void TopLeft(GameObject& obj, float x, float y, float w, float h) {
-    obj.transform().Place({0, 1}, {w, h}, {x, -y}, {0, 1});
-}
-
-Image& Fill(GameObject& obj, Color color, float radius = 0, bool raycast = false) {
-    auto& img = obj.AddComponent<Image>();
-    img.color = color;
-    img.cornerRadius = radius;
-    img.raycastTarget = raycast;
-    return img;
-}
-
-Text& Label(GameObject& obj, float size, TextAlign align) {
-    auto& t = obj.AddComponent<Text>();
-    t.fontSize = size;
-    t.color = kBrown;
-    t.bold = true;
+// The header's numbers: bold brown, on one line, shrunk to fit.
+Text& HeaderLabel(GameObject& obj, float size, TextAlign align) {
+    Text& t = UiKit::Label(obj, "", size, UiKit::Brown, true);
     t.alignment = align;
-    t.verticalAlignment = TextVAlign::Middle;
     t.wrap = false;
-    t.bestFit = true;
-    t.minFontSize = 22;
     return t;
-}
-
-// Shows the sprite `name` of the sheet on img once the sheet has arrived; the
-// plain colour stands in until then.
-void SheetSprite(Image& img, const std::string& sheet, const std::string& name) {
-    IAssetLoader* assets = Platform::Services().assets;
-    if (!assets) return;
-    Ref<Image> target = MakeRef(&img);
-    assets->LoadSpritesAsync(sheet, [target, name](const std::vector<Sprite>& sprites) {
-        Image* i = target.Get();
-        if (!i) return;
-        for (const Sprite& s : sprites) {
-            if (s.name != name) continue;
-            i->sprite = s;
-            i->color = Color::White();
-            i->cornerRadius = 0;
-            return;
-        }
-    });
-}
-
-TranslateType Language() {
-    if (TranslateCore* core = TranslateCore::Instance()) return core->setType;
-    return TranslateCore::ConfiguredLanguage();
 }
 
 // A round "+" at the right end of a counter.
@@ -103,16 +57,14 @@ struct CounterParts {
 };
 CounterParts Counter(GameObject& header, const std::string& name, float x, const std::string& icon) {
     auto& slot = Ui(name, &header.transform());
-    TopLeft(slot, x, 44, 250, 80);
-    SheetSprite(Fill(slot, kCream, 40), "ui", "header_slot");
+    TopLeft(slot, {250, 80}, x, 44);
+    SheetSprite(Fill(slot, UiKit::Panel, 40), "ui", "header_slot");
     auto& iconObj = Ui(name + "Icon", &slot.transform());
     iconObj.transform().Place({0, 0.5f}, {96, 96}, {-26, 2}, {0, 0.5f});
-    Image& iconImage = Fill(iconObj, Color::Clear());
-    iconImage.preserveAspect = true;
-    SheetSprite(iconImage, "icons", icon);
+    SheetPicture(iconObj, "icons", icon);
     auto& amount = Ui(name + "Text", &slot.transform());
     amount.transform().Stretch(72, 6, 68, 6);
-    return {slot, Label(amount, 40, TextAlign::Right)};
+    return {slot, HeaderLabel(amount, 40, TextAlign::Right)};
 }
 
 // The donation-box icon: still, or bobbing once the box has filled ("IsPlay").
@@ -150,8 +102,7 @@ std::vector<std::string> UnitIds(const std::string& kind, const std::string& lan
 
 GameObject& BuildHeader() {
     return GameObject::Instantiate([]() -> GameObject& {
-        auto& root = GameObject::Create("CommonCore", nullptr, true);
-        root.AddComponent<Canvas>().sortingOrder = HeaderSortingOrder;
+        auto& root = UiKit::Screen("CommonCore", HeaderSortingOrder);
         auto& core = root.AddComponent<CommonCore>();
 
         auto& safe = Ui("SafeArea", &root.transform());
@@ -159,35 +110,33 @@ GameObject& BuildHeader() {
         safe.AddComponent<SafeAreaUI>();
 
         auto& header = Ui("Header", &safe.transform());
-        header.transform().Place({0.5f, 1}, {1080, HeaderHeight}, {0, 0}, {0.5f, 1});
+        UiKit::FromTop(header, {1080, HeaderHeight}, 0);
         // The bar takes the touches that land on it.
-        SheetSprite(Fill(header, kCream, 0, true), "ui", "header_bar");
+        SheetSprite(Fill(header, UiKit::Panel, 0, true), "ui", "header_bar");
 
         auto& badge = Ui("RankBadge", &header.transform());
-        TopLeft(badge, 18, 14, 148, 148);
+        TopLeft(badge, {148, 148}, 18, 14);
         Image& badgeImage = Fill(badge, kYellow, 74);
         badgeImage.preserveAspect = true;
         SheetSprite(badgeImage, "icons", "icon_rank");
         auto& rank = Ui("RankText", &badge.transform());
         rank.transform().Stretch(30, 30, 30, 38);
-        Text& rankText = Label(rank, 46, TextAlign::Center);
+        Text& rankText = HeaderLabel(rank, 46, TextAlign::Center);
         core._rank = MakeRef(&rankText);
 
         auto& expIcon = Ui("ExpIcon", &header.transform());
-        TopLeft(expIcon, 170, 34, 54, 54);
-        Image& expIconImage = Fill(expIcon, Color::Clear());
-        expIconImage.preserveAspect = true;
-        SheetSprite(expIconImage, "icons", "icon_exp");
+        TopLeft(expIcon, {54, 54}, 170, 34);
+        SheetPicture(expIcon, "icons", "icon_exp");
         auto& exp = Ui("ExpText", &header.transform());
-        TopLeft(exp, 230, 34, 240, 54);
-        core._life = MakeRef(&Label(exp, 34, TextAlign::Left));
+        TopLeft(exp, {240, 54}, 230, 34);
+        core._life = MakeRef(&HeaderLabel(exp, 34, TextAlign::Left));
 
         auto& gauge = Ui("RankGauge", &header.transform());
-        TopLeft(gauge, 172, 98, 296, 36);
+        TopLeft(gauge, {296, 36}, 172, 98);
         SheetSprite(Fill(gauge, kTrack, 18), "ui", "gauge_bg");
         auto& fill = Ui("Fill", &gauge.transform());
         fill.transform().Stretch(7, 7, 7, 7);
-        Image& fillImage = Fill(fill, kPink, 11);
+        Image& fillImage = Fill(fill, UiKit::Pink, 11);
         fillImage.fillMethod = FillMethod::Horizontal;
         fillImage.fillAmount = 0;
         SheetSprite(fillImage, "ui", "gauge_fill_exp");
@@ -202,16 +151,14 @@ GameObject& BuildHeader() {
         CounterParts diamond = Counter(header, "Diamond", 800, "icon_diamond");
         core._diamond = MakeRef(&diamond.amount);
         PlusButton(diamond.slot, "DiamondPlus").onClick.AddListener([] {
-            const std::string text = SVC::PlayerData().GetTranslateStr(Language(), TranslationIds::GetDiamondsInShop);
+            const std::string text = UiKit::Tr(TranslationIds::GetDiamondsInShop);
             TavloExtensions::Open<PopupMessage>(Popups::PopupMessage, [text](PopupMessage& p) { p.Init(text); });
         });
 
         auto& box = Ui("Bokinbako", &safe.transform());
         // Below the bar's right end; turns about its centre.
         box.transform().Place({1, 1}, {124, 124}, {-84, -(HeaderHeight + 54)}, {0.5f, 0.5f});
-        Image& boxImage = Fill(box, Color::Clear());
-        boxImage.preserveAspect = true;
-        SheetSprite(boxImage, "icons", "icon_bokinbako");
+        SheetPicture(box, "icons", "icon_bokinbako");
         auto& boxAnim = box.AddComponent<Animator>();
         boxAnim.controller = BoxAnimation();
         core._bokinbako = MakeRef(&boxAnim);

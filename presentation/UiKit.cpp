@@ -3,12 +3,16 @@
 #include "core/GameManager.h"
 #include "core/PlayerDataService.h"
 #include "core/TavloExtensions.h"
+#include "platform/AssetLoader.h"
+#include "platform/Platform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/TranslateCore.h"
 #include "presentation/TranslateText.h"
+
+#include <vector>
 
 namespace UiKit {
 
@@ -67,10 +71,38 @@ Image& Picture(GameObject& obj, const std::string& address, bool preserveAspect)
     return image;
 }
 
+void SheetSprite(Image& image, const std::string& sheet, const std::string& sprite) {
+    IAssetLoader* assets = Platform::Services().assets;
+    if (!assets) return;
+    Ref<Image> target = MakeRef(&image);
+    assets->LoadSpritesAsync(sheet, [target, sprite](const std::vector<Sprite>& sprites) {
+        Image* img = target.Get();
+        if (!img) return;
+        for (const Sprite& s : sprites) {
+            if (s.name != sprite) continue;
+            img->sprite = s;
+            img->color = Color::White();
+            img->cornerRadius = 0;  // the sprite has its own outline
+            return;
+        }
+    });
+}
+
+Image& SheetPicture(GameObject& obj, const std::string& sheet, const std::string& sprite, bool preserveAspect) {
+    Image& image = Fill(obj, Color::Clear());
+    image.preserveAspect = preserveAspect;
+    SheetSprite(image, sheet, sprite);
+    return image;
+}
+
 void FromTop(GameObject& obj, Vector2 size, float top) { obj.transform().Place({0.5f, 1}, size, {0, -top}, {0.5f, 1}); }
 
 void FromBottom(GameObject& obj, Vector2 size, float bottom) {
     obj.transform().Place({0.5f, 0}, size, {0, bottom}, {0.5f, 0});
+}
+
+void TopLeft(GameObject& obj, Vector2 size, float left, float top) {
+    obj.transform().Place({0, 1}, size, {left, -top}, {0, 1});
 }
 
 ButtonParts MakeButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size, Color face,

@@ -43,10 +43,18 @@ Text& Label(GameObject& obj, const std::string& text, float size, Color color, b
 Text& TrLabel(GameObject& obj, int id, float size, Color color, bool bold = false);
 // A picture loaded by address into an image of the object (keeps its aspect).
 Image& Picture(GameObject& obj, const std::string& address, bool preserveAspect = true);
+// Shows the sprite `sprite` of the sheet on image once the sheet has arrived;
+// the image's plain colour stands in until then (and stays without an asset loader).
+void SheetSprite(Image& image, const std::string& sheet, const std::string& sprite);
+// A picture cut from a sheet into an image of the object: clear until it arrives.
+Image& SheetPicture(GameObject& obj, const std::string& sheet, const std::string& sprite, bool preserveAspect = true);
 
 // Anchors at the top (or bottom) centre of the parent, `top` pixels down (up).
 void FromTop(GameObject& obj, Vector2 size, float top);
 void FromBottom(GameObject& obj, Vector2 size, float bottom);
+// Anchors at the parent's top-left corner, obj's own top-left corner `left`
+// pixels right of it and `top` pixels down.
+void TopLeft(GameObject& obj, Vector2 size, float left, float top);
 
 struct ButtonParts {
     GameObject& obj;
@@ -54,8 +62,8 @@ struct ButtonParts {
     Text& label;
 };
 // A rounded button with a darker lower edge; the face tints while pressed.
-ButtonParts MakeButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size,
-                       Color face, Color shade, ButtonSoundType sound = ButtonSoundType::buttontap);
+ButtonParts MakeButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size, Color face,
+                       Color shade, ButtonSoundType sound = ButtonSoundType::buttontap);
 ButtonParts PinkButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size,
                        ButtonSoundType sound = ButtonSoundType::buttontap);
 }  // namespace UiKit
