@@ -3,17 +3,13 @@
 #include "collection/ItemEffect.h"
 #include "core/GameManager.h"
 #include "core/MasterDataService.h"
-#include "core/PlayerDataService.h"
 #include "core/TranslationIds.h"
-#include "platform/AssetLoader.h"
 #include "platform/GameObject.h"
-#include "platform/Platform.h"
 #include "platform/ui/AnimatorController.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "presentation/ButtonSound.h"
-#include "presentation/TranslateCore.h"
+#include "presentation/UiKit.h"
 
 #include <memory>
 #include <string>
@@ -22,30 +18,13 @@ namespace ItemEffectLayout {
 namespace {
 
 constexpr Color kDim{0.24f, 0.16f, 0.12f, 0.6f};
-constexpr Color kCream = Color::Hex(0xFFF6E9);
-constexpr Color kCreamEdge = Color::Hex(0xF2D9C4);
-constexpr Color kPink = Color::Hex(0xF59AB5);
-constexpr Color kPinkShade = Color::Hex(0xD97C99);
-constexpr Color kBrown = Color::Hex(0x6B4A3A);
 
-GameObject& Ui(const std::string& name, Transform* parent) { return GameObject::Create(name, parent, true); }
+using UiKit::Fill;
+using UiKit::Ui;
 
-Image& Fill(GameObject& obj, Color color, float radius = 0, bool raycast = false) {
-    auto& img = obj.AddComponent<Image>();
-    img.color = color;
-    img.cornerRadius = radius;
-    img.raycastTarget = raycast;
-    return img;
-}
-
-Text& Label(GameObject& obj, float size, Color color) {
-    auto& t = obj.AddComponent<Text>();
-    t.fontSize = size;
-    t.color = color;
-    t.bold = true;
-    t.alignment = TextAlign::Center;
-    t.verticalAlignment = TextVAlign::Middle;
-    t.bestFit = true;
+// The reveal's words: bold and centred, shrunk to fit down to 24 px.
+Text& RevealLabel(GameObject& obj, float size, Color color) {
+    Text& t = UiKit::Label(obj, "", size, color, true);
     t.minFontSize = 24;
     return t;
 }
@@ -53,28 +32,9 @@ Text& Label(GameObject& obj, float size, Color color) {
 // Centre of the content block plus offset (y up).
 void At(GameObject& obj, Vector2 size, Vector2 offset) { obj.transform().Place({0.5f, 0.5f}, size, offset); }
 
-// Shows the sprite `name` of the sheet on img once the sheet has arrived.
-void SheetSprite(Image& img, const std::string& sheet, const std::string& name) {
-    IAssetLoader* assets = Platform::Services().assets;
-    if (!assets) return;
-    Ref<Image> target = MakeRef(&img);
-    assets->LoadSpritesAsync(sheet, [target, name](const std::vector<Sprite>& sprites) {
-        Image* i = target.Get();
-        if (!i) return;
-        for (const Sprite& s : sprites) {
-            if (s.name != name) continue;
-            i->sprite = s;
-            i->color = Color::White();
-            return;
-        }
-    });
-}
-
 std::string OkText() {
-    TranslateCore* core = TranslateCore::Instance();
-    const TranslateType lang = core ? core->setType : TranslateCore::ConfiguredLanguage();
     if (!SVC::MasterData().IsInitedMasterData()) return "OK";
-    const std::string text = SVC::PlayerData().GetTranslateStr(lang, TranslationIds::Ok);
+    const std::string text = UiKit::Tr(TranslationIds::Ok);
     return text.empty() ? "OK" : text;
 }
 
@@ -107,8 +67,7 @@ std::shared_ptr<AnimatorController> PanelAnimation() {
 
 GameObject& Build() {
     return GameObject::Instantiate([]() -> GameObject& {
-        auto& root = GameObject::Create("ItemEffect", nullptr, true);
-        root.AddComponent<Canvas>().sortingOrder = SortingOrder;
+        auto& root = UiKit::Screen("ItemEffect", SortingOrder);
         auto& effect = root.AddComponent<ItemEffect>();
         root.AddComponent<Animator>().controller = PanelAnimation();
         Ref<ItemEffect> self = MakeRef(&effect);
@@ -130,15 +89,15 @@ GameObject& Build() {
 
         auto& spin = Ui("Spin", &content.transform());
         At(spin, {1000, 1000}, {0, 90});
-        SheetSprite(Fill(spin, Color::Clear()), "effects", "reveal_spin");
+        UiKit::SheetPicture(spin, "effects", "reveal_spin", false);
         effect.m_SpinObject = spin.AsRef();
 
         auto& ribbon = Ui("Ribbon", &content.transform());
         At(ribbon, {760, 169}, {0, 560});
-        SheetSprite(Fill(ribbon, kPink, 40), "ui", "popup_ribbon");
+        UiKit::SheetSprite(Fill(ribbon, UiKit::Pink, 40), "ui", "popup_ribbon");
         auto& title = Ui("Title", &ribbon.transform());
         title.transform().Stretch(110, 40, 110, 30);
-        effect.m_ItemTitle = MakeRef(&Label(title, 58, Color::White()));
+        effect.m_ItemTitle = MakeRef(&RevealLabel(title, 58, Color::White()));
 
         auto& tile = Ui("Tile", &content.transform());
         At(tile, {540, 540}, {0, 90});
@@ -157,27 +116,24 @@ GameObject& Build() {
 
         auto& plateEdge = Ui("NamePlateEdge", &content.transform());
         At(plateEdge, {816, 146}, {0, -316});
-        Fill(plateEdge, kCreamEdge, 60);
+        Fill(plateEdge, UiKit::PanelEdge, 60);
         auto& plate = Ui("NamePlate", &content.transform());
         At(plate, {800, 130}, {0, -310});
-        Fill(plate, kCream, 56);
+        Fill(plate, UiKit::Panel, 56);
         auto& name = Ui("Name", &plate.transform());
         name.transform().Stretch(40, 10, 40, 10);
-        effect.m_ItemName = MakeRef(&Label(name, 50, kBrown));
+        effect.m_ItemName = MakeRef(&RevealLabel(name, 50, UiKit::Brown));
 
-        auto& ok = Ui("ItemEffectOk", &content.transform());
-        At(ok, {420, 132}, {0, -520});
-        Fill(ok, kPinkShade, 66, true);
-        auto& face = Ui("Face", &ok.transform());
-        face.transform().Stretch(0, 10, 0, 0);
-        Image& faceImage = Fill(face, kPink, 61);
-        auto& okLabel = Ui("Label", &face.transform());
-        okLabel.transform().Stretch(24, 0, 24, 0);
-        Label(okLabel, 50, Color::White()).text = OkText();
-        auto& okButton = ok.AddComponent<Button>();
-        okButton.targetGraphic = MakeRef<Graphic>(&faceImage);
-        okButton.onClick.AddListener(stop);
-        ok.AddComponent<ButtonSound>()._type = ButtonSoundType::buttonclose;
+        const Vector2 okSize{420, 132};
+        UiKit::ButtonParts ok =
+            UiKit::PinkButton(&content.transform(), "ItemEffectOk", OkText(), okSize, ButtonSoundType::buttonclose);
+        At(ok.obj, okSize, {0, -520});
+        // Bigger than a popup's button: a deeper lower edge and larger words.
+        ok.face.transform().Stretch(0, 10, 0, 0);
+        ok.face.cornerRadius = (okSize.y - 10) / 2;
+        ok.label.fontSize = 50;
+        ok.label.minFontSize = 24;
+        ok.button.onClick.AddListener(stop);
         return root;
     });
 }

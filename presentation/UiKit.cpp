@@ -119,7 +119,7 @@ ButtonParts MakeButton(Transform* parent, const std::string& name, const std::st
     auto& button = obj.AddComponent<Button>();
     button.targetGraphic = MakeRef<Graphic>(&faceImage);
     obj.AddComponent<ButtonSound>()._type = sound;
-    return {obj, button, label};
+    return {obj, button, label, faceImage};
 }
 
 ButtonParts PinkButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size,

@@ -60,6 +60,7 @@ struct ButtonParts {
     GameObject& obj;
     Button& button;
     Text& label;
+    Image& face;  // the part that tints while pressed
 };
 // A rounded button with a darker lower edge; the face tints while pressed.
 ButtonParts MakeButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size, Color face,
