@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 
 namespace standins {
 
@@ -84,9 +85,14 @@ void Call(const H& handler, Args&&... args) {
     if (copy) copy(std::forward<Args>(args)...);
 }
 
-class HouseRewardedAd final : public IRewardedAd, public Ad {
+// An ad of one kind: the game's interface on the shared life. Only a
+// rewarded video reports the reward; interstitials pay nothing.
+template <class Interface>
+class HouseAd final : public Interface, public Ad {
 public:
-    HouseRewardedAd(HouseAdNetwork& network, const std::string& id) : Ad(network, id, true) {}
+    static constexpr bool kRewarded = std::is_same_v<Interface, IRewardedAd>;
+
+    HouseAd(HouseAdNetwork& network, const std::string& id) : Ad(network, id, kRewarded) {}
     const std::string& AdUnitId() const override { return unitId; }
     void LoadAd(const AdRequest&) override { Load(); }
     bool IsLoaded() const override { return Loaded(); }
@@ -96,54 +102,22 @@ public:
     void Deliver(Event event, const std::string& message) override {
         switch (event) {
             case Event::Loaded:
-                Call(OnAdLoaded);
+                Call(this->OnAdLoaded);
                 break;
             case Event::FailedToLoad:
-                Call(OnAdFailedToLoad, message);
+                Call(this->OnAdFailedToLoad, message);
                 break;
             case Event::Opening:
-                Call(OnAdOpening);
+                Call(this->OnAdOpening);
                 break;
             case Event::FailedToShow:
-                Call(OnAdFailedToShow, message);
+                Call(this->OnAdFailedToShow, message);
                 break;
             case Event::Earned:
-                Call(OnUserEarnedReward, AdReward{"Reward", 1});
+                if constexpr (kRewarded) Call(this->OnUserEarnedReward, AdReward{"Reward", 1});
                 break;
             case Event::Closed:
-                Call(OnAdClosed);
-                break;
-        }
-    }
-};
-
-class HouseInterstitialAd final : public IInterstitialAd, public Ad {
-public:
-    HouseInterstitialAd(HouseAdNetwork& network, const std::string& id) : Ad(network, id, false) {}
-    const std::string& AdUnitId() const override { return unitId; }
-    void LoadAd(const AdRequest&) override { Load(); }
-    bool IsLoaded() const override { return Loaded(); }
-    void Show() override { Ad::Show(); }
-    void Destroy() override { Ad::Destroy(); }
-
-    void Deliver(Event event, const std::string& message) override {
-        switch (event) {
-            case Event::Loaded:
-                Call(OnAdLoaded);
-                break;
-            case Event::FailedToLoad:
-                Call(OnAdFailedToLoad, message);
-                break;
-            case Event::Opening:
-                Call(OnAdOpening);
-                break;
-            case Event::FailedToShow:
-                Call(OnAdFailedToShow, message);
-                break;
-            case Event::Earned:
-                break;  // interstitials pay nothing
-            case Event::Closed:
-                Call(OnAdClosed);
+                Call(this->OnAdClosed);
                 break;
         }
     }
@@ -183,13 +157,13 @@ void HouseAdNetwork::Track(const std::shared_ptr<Ad>& ad) {
 }
 
 std::shared_ptr<IRewardedAd> HouseAdNetwork::CreateRewardedAd(const std::string& adUnitId) {
-    auto ad = std::make_shared<HouseRewardedAd>(*this, adUnitId);
+    auto ad = std::make_shared<HouseAd<IRewardedAd>>(*this, adUnitId);
     Track(ad);
     return ad;
 }
 
 std::shared_ptr<IInterstitialAd> HouseAdNetwork::CreateInterstitialAd(const std::string& adUnitId) {
-    auto ad = std::make_shared<HouseInterstitialAd>(*this, adUnitId);
+    auto ad = std::make_shared<HouseAd<IInterstitialAd>>(*this, adUnitId);
     Track(ad);
     return ad;
 }
