@@ -39,25 +39,20 @@ void WalletCore::Send(const char* api, SendFn&& send, std::function<void(const B
 }
 
 void WalletCore::AddUserVirtualCurrency(int _num, std::function<void()> _successCB, std::function<void()> _errorCB) {
-    const uint64_t id = TakeSlots(&_successCB, nullptr, std::move(_errorCB));
-    Log::Info("仮想通貨の追加開始");
-    Ref<WalletCore> self = MakeRef(this);
-    auto onSuccess = [self, id](const ModifyUserVirtualCurrencyResult& r) {
-        if (WalletCore* w = self.Get()) w->OnSuccess(r, id);
-    };
-    auto onError = [self, id](const BackendError& e) {
-        if (WalletCore* w = self.Get()) w->OnError(e, id);
-    };
-    Send(
-        "AddUserVirtualCurrency",
-        [&](IGameBackend& b) { b.AddUserVirtualCurrency(_targetVirtualCurrencyCode, _num, onSuccess, onError); },
-        onError);
+    ChangeVirtualCurrency("AddUserVirtualCurrency", "仮想通貨の追加開始", &IGameBackend::AddUserVirtualCurrency, _num,
+                          std::move(_successCB), std::move(_errorCB));
 }
 
 void WalletCore::SubtractUserVirtualCurrency(int _num, std::function<void()> _successCB,
                                              std::function<void()> _errorCB) {
-    const uint64_t id = TakeSlots(&_successCB, nullptr, std::move(_errorCB));
-    Log::Info("仮想通貨の減額開始");
+    ChangeVirtualCurrency("SubtractUserVirtualCurrency", "仮想通貨の減額開始",
+                          &IGameBackend::SubtractUserVirtualCurrency, _num, std::move(_successCB), std::move(_errorCB));
+}
+
+void WalletCore::ChangeVirtualCurrency(const char* api, const char* startMessage, ChangeRequest change, int num,
+                                       std::function<void()> success, std::function<void()> error) {
+    const uint64_t id = TakeSlots(&success, nullptr, std::move(error));
+    Log::Info(startMessage);
     Ref<WalletCore> self = MakeRef(this);
     auto onSuccess = [self, id](const ModifyUserVirtualCurrencyResult& r) {
         if (WalletCore* w = self.Get()) w->OnSuccess(r, id);
@@ -66,9 +61,7 @@ void WalletCore::SubtractUserVirtualCurrency(int _num, std::function<void()> _su
         if (WalletCore* w = self.Get()) w->OnError(e, id);
     };
     Send(
-        "SubtractUserVirtualCurrency",
-        [&](IGameBackend& b) { b.SubtractUserVirtualCurrency(_targetVirtualCurrencyCode, _num, onSuccess, onError); },
-        onError);
+        api, [&](IGameBackend& b) { (b.*change)(_targetVirtualCurrencyCode, num, onSuccess, onError); }, onError);
 }
 
 void WalletCore::GetUserInventory(std::function<void(int)> _successCB, std::function<void()> _errorCB) {

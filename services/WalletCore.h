@@ -45,6 +45,12 @@ private:
     // Takes the slots for a new request and returns its number.
     uint64_t TakeSlots(std::function<void()>* success, std::function<void(int)>* successInt,
                        std::function<void()> error);
+    // The backend's add or subtract request, whose answers both go to OnSuccess / OnError.
+    using ChangeRequest = void (IGameBackend::*)(const std::string&, int,
+                                                 IGameBackend::Success<ModifyUserVirtualCurrencyResult>,
+                                                 IGameBackend::Failure);
+    void ChangeVirtualCurrency(const char* api, const char* startMessage, ChangeRequest change, int num,
+                               std::function<void()> success, std::function<void()> error);
     // Sends through the installed backend, or answers "unavailable" in a later frame.
     template <class SendFn>
     void Send(const char* api, SendFn&& send, std::function<void(const BackendError&)> onError);
