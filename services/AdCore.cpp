@@ -1,7 +1,5 @@
 #include "services/AdCore.h"
 
-#include "core/GameManager.h"
-#include "core/PlayerDataService.h"
 #include "core/TavloExtensions.h"
 #include "core/TranslationIds.h"
 #include "platform/Analytics.h"
@@ -11,16 +9,13 @@
 #include "presentation/PopupMessage.h"
 #include "presentation/Popups.h"
 #include "presentation/SoundManager.h"
-#include "presentation/TranslateCore.h"
+#include "presentation/UiKit.h"
 
 #include <fmt/format.h>
 
 namespace {
 
-TranslateType Language() {
-    if (TranslateCore* core = TranslateCore::Instance()) return core->setType;
-    return TranslateCore::ConfiguredLanguage();
-}
+using UiKit::Language;
 
 void Report(const std::string& event, const std::string& placement) {
     if (IAnalytics* analytics = Platform::Services().analytics)
@@ -33,6 +28,14 @@ IAdNetwork* Network(const char* operation) {
     IAdNetwork* network = Platform::Services().ads;
     if (!network) Log::Error(std::string("[") + operation + "] Error: no advertising service is installed");
     return network;
+}
+
+// An ad event handler that calls the core's handler while the core exists.
+template <class... Args>
+std::function<void(Args...)> To(Ref<AdCore> self, void (AdCore::*handler)(Args...)) {
+    return [self, handler](Args... args) {
+        if (AdCore* core = self.Get()) (core->*handler)(args...);
+    };
 }
 
 }  // namespace
@@ -65,7 +68,7 @@ void AdCore::ShowVideo(const std::string& _viewCode, Action _action) {
 
 void AdCore::OpenNoVideoPopup() {
     Ref<AdCore> self = MakeRef(this);
-    const std::string message = SVC::PlayerData().GetTranslateStr(Language(), TranslationIds::NoAdvertisement);
+    const std::string message = UiKit::Tr(TranslationIds::NoAdvertisement);
     TavloExtensions::Open<PopupMessage>(Popups::PopupMessage, [self, message](PopupMessage& popup) {
         popup.Init(message, [self] {
             if (AdCore* core = self.Get()) core->RunPendingReward();
@@ -113,24 +116,12 @@ void AdCore::CreateAndLoadRewardedAd() {
     if (!network) return;
     rewardedAd = network->CreateRewardedAd(ids[0]);
     Ref<AdCore> self = MakeRef(this);
-    rewardedAd->OnAdLoaded = [self] {
-        if (AdCore* c = self.Get()) c->HandleRewardedLoaded();
-    };
-    rewardedAd->OnAdFailedToLoad = [self](const std::string& m) {
-        if (AdCore* c = self.Get()) c->HandleRewardedFailedToLoad(m);
-    };
-    rewardedAd->OnAdOpening = [self] {
-        if (AdCore* c = self.Get()) c->HandleRewardedOpening();
-    };
-    rewardedAd->OnAdFailedToShow = [self](const std::string& m) {
-        if (AdCore* c = self.Get()) c->HandleRewardedFailedToShow(m);
-    };
-    rewardedAd->OnUserEarnedReward = [self](const AdReward& r) {
-        if (AdCore* c = self.Get()) c->HandleUserEarnedReward(r);
-    };
-    rewardedAd->OnAdClosed = [self] {
-        if (AdCore* c = self.Get()) c->HandleRewardedClosed();
-    };
+    rewardedAd->OnAdLoaded = To(self, &AdCore::HandleRewardedLoaded);
+    rewardedAd->OnAdFailedToLoad = To(self, &AdCore::HandleRewardedFailedToLoad);
+    rewardedAd->OnAdOpening = To(self, &AdCore::HandleRewardedOpening);
+    rewardedAd->OnAdFailedToShow = To(self, &AdCore::HandleRewardedFailedToShow);
+    rewardedAd->OnUserEarnedReward = To(self, &AdCore::HandleUserEarnedReward);
+    rewardedAd->OnAdClosed = To(self, &AdCore::HandleRewardedClosed);
     rewardedAd->LoadAd(AdRequest{});
 }
 
@@ -144,21 +135,11 @@ void AdCore::RequestInterstitial() {
     if (!network) return;
     interstitial = network->CreateInterstitialAd(ids[0]);
     Ref<AdCore> self = MakeRef(this);
-    interstitial->OnAdLoaded = [self] {
-        if (AdCore* c = self.Get()) c->HandleInterstitialLoaded();
-    };
-    interstitial->OnAdFailedToLoad = [self](const std::string& m) {
-        if (AdCore* c = self.Get()) c->HandleInterstitialFailedToLoad(m);
-    };
-    interstitial->OnAdOpening = [self] {
-        if (AdCore* c = self.Get()) c->HandleInterstitialOpened();
-    };
-    interstitial->OnAdFailedToShow = [self](const std::string& m) {
-        if (AdCore* c = self.Get()) c->HandleInterstitialFailedToShow(m);
-    };
-    interstitial->OnAdClosed = [self] {
-        if (AdCore* c = self.Get()) c->HandleInterstitialClosed();
-    };
+    interstitial->OnAdLoaded = To(self, &AdCore::HandleInterstitialLoaded);
+    interstitial->OnAdFailedToLoad = To(self, &AdCore::HandleInterstitialFailedToLoad);
+    interstitial->OnAdOpening = To(self, &AdCore::HandleInterstitialOpened);
+    interstitial->OnAdFailedToShow = To(self, &AdCore::HandleInterstitialFailedToShow);
+    interstitial->OnAdClosed = To(self, &AdCore::HandleInterstitialClosed);
     interstitial->LoadAd(AdRequest{});
 }
 
