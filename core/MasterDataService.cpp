@@ -41,45 +41,49 @@ const std::vector<RankExpEntity>* MasterDataService::Ranks() const {
     return MasterData ? &MasterData->RankExpList : nullptr;
 }
 
-int MasterDataService::GetRankByExp(int exp) const {
-    const auto* ranks = Ranks();
-    if (!ranks || ranks->empty()) return 1;
+namespace {
+
+// The first row in list order that meets `fits`, else the last row; nullptr
+// for a missing or empty table.
+template <class Fits>
+const RankExpEntity* RankRow(const std::vector<RankExpEntity>* ranks, Fits fits) {
+    if (!ranks || ranks->empty()) return nullptr;
     for (const RankExpEntity& row : *ranks)
-        if (row.Exp >= exp) return row.Rank;
-    return ranks->back().Rank;
+        if (fits(row)) return &row;
+    return &ranks->back();
+}
+
+}  // namespace
+
+int MasterDataService::GetRankByExp(int exp) const {
+    const RankExpEntity* row = RankRow(Ranks(), [exp](const RankExpEntity& r) { return r.Exp >= exp; });
+    return row ? row->Rank : 1;
 }
 
 int MasterDataService::NextNeedRankExp(int exp) const {
-    const auto* ranks = Ranks();
-    if (!ranks || ranks->empty()) {
+    const RankExpEntity* row = RankRow(Ranks(), [exp](const RankExpEntity& r) { return r.Exp > exp; });
+    if (!row) {
         Log::Error("[NextNeedRankExp] Error: the rank table is empty");
         return 0;
     }
-    for (const RankExpEntity& row : *ranks)
-        if (row.Exp > exp) return row.Exp;
-    return ranks->back().Exp;
+    return row->Exp;
 }
 
 int MasterDataService::NowNeedRankExp(int exp) const {
-    const auto* ranks = Ranks();
-    if (!ranks || ranks->empty()) {
+    const float target = static_cast<float>(exp);
+    const RankExpEntity* row = RankRow(Ranks(), [exp, target](const RankExpEntity& r) {
+        return r.Exp <= exp && static_cast<float>(r.Exp) * 1.5f > target;
+    });
+    if (!row) {
         Log::Error("[NowNeedRankExp] Error: the rank table is empty");
         return 0;
     }
-    const float target = static_cast<float>(exp);
-    for (const RankExpEntity& row : *ranks) {
-        const float limit = static_cast<float>(row.Exp) * 1.5f;
-        if (row.Exp <= exp && limit > target) return row.Exp;
-    }
-    return ranks->back().Exp;
+    return row->Exp;
 }
 
 int MasterDataService::GetEVLimitByExp(int exp) const {
-    const auto* ranks = Ranks();
-    if (!ranks || ranks->empty()) return 1;
-    for (const RankExpEntity& row : *ranks)
-        if (row.Exp >= exp) return row.EVLimit;
-    return ranks->back().EVLimit;
+    const RankExpEntity* row = RankRow(Ranks(), [exp](const RankExpEntity& r) { return r.Exp >= exp; });
+    return row ? row->EVLimit : 1;
 }
 
 RewardEntity MasterDataService::ConvertToRewardEntity(const RewardEntity& reward) const {
