@@ -14,6 +14,7 @@
 #include "platform/ScreenCapture.h"
 #include "platform/Share.h"
 #include "presentation/TranslateCore.h"
+#include "presentation/TutorialController.h"
 #include "services/WalletCore.h"
 
 #include <filesystem>
@@ -90,6 +91,15 @@ void CommonCore::ReflashHeader() {
         const DateTime now = Platform::Services().clock ? Platform::Clock().Now() : DateTime{};
         box->SetBool("IsPlay", IsBokinbakoReady(main, now, TutorialStepCount()));
     }
+}
+
+void CommonCore::PlayTutorialIfPresent() {
+    if (TutorialController* tutorial = TutorialController::Instance()) tutorial->PlayTutorial();
+}
+
+int CommonCore::TutorialStepCount() const {
+    if (TutorialController* tutorial = TutorialController::Instance()) return tutorial->GetTutorialElements();
+    return 0;
 }
 
 Routine CommonCore::RefreshWhenTablesArrive() {

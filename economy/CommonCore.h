@@ -80,10 +80,10 @@ protected:
     void OnSingletonAwake() override;
 
 private:
-    // Hooks into the first-run tutorial, which is not part of the game yet:
-    // there is nothing to start, and every player counts as past it.
-    void PlayTutorialIfPresent() {}
-    int TutorialStepCount() const { return 0; }
+    // Hooks into the first-run tutorial: starts it for a new player; without
+    // a tutorial there is nothing to start, and every player counts as past it.
+    void PlayTutorialIfPresent();
+    int TutorialStepCount() const;
 
     // Refreshes once the master tables have arrived (ranks need them).
     Routine RefreshWhenTablesArrive();

@@ -14,6 +14,8 @@
 #include "presentation/PopupMessage.h"
 #include "presentation/Popups.h"
 #include "presentation/SafeAreaUI.h"
+#include "presentation/TutorialController.h"
+#include "presentation/TutorialLayout.h"
 #include "presentation/UiKit.h"
 #include "services/AdCore.h"
 
@@ -185,4 +187,5 @@ void BuildLongLivedUi() {
         GameObject::DontDestroyOnLoad(&reveal);
     }
     if (!AdCore::Instance()) CommonLayout::BuildAdCore();
+    if (!TutorialController::Instance()) TutorialLayout::Build();
 }

@@ -20,6 +20,7 @@
 #include "presentation/PopupMessage.h"
 #include "presentation/Popups.h"
 #include "presentation/TranslateCore.h"
+#include "presentation/TutorialController.h"
 #include "services/AdCore.h"
 
 #include <cstdint>
@@ -80,11 +81,7 @@ std::string CutivationManager::Tr(int id) {
     return SVC::PlayerData().GetTranslateStr(core ? core->setType : TranslateCore::ConfiguredLanguage(), id);
 }
 
-void CutivationManager::AdvanceTutorial() {
-    // Tutorial: the tutorial controller's NextTutorial() followed by ViewTutorial() belongs here.
-    // The game has no tutorial controller yet, so a player standing on a farm step is only logged.
-    Log::Info("チュートリアル: 段階 " + std::to_string(SVC::PlayerData().Main.TutorialFlag) + " はまだ進められません");
-}
+void CutivationManager::AdvanceTutorial() { TutorialController::Advance(); }
 
 // ---- Loading the active crop ----
 

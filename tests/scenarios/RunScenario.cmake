@@ -2,7 +2,8 @@
 # options to the launch; "# then: OTHER.tavlo args..." chains a second launch on
 # the same data folder (closing and reopening the game). OTHER is relative to
 # the script's folder, its own "# args:" lines apply too, and it may chain on
-# in turn. Every launch writes its screenshots and dumps to the same out folder.
+# in turn. A launch runs in its script's folder, so a file named in its
+# options (a settings file) is found beside the script. Every launch writes its screenshots and dumps to the same out folder.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 get_filename_component(fname ${SCRIPT} NAME)
@@ -38,6 +39,7 @@ while(queue)
   message("launch ${launch}: ${current} ${args}")
   execute_process(
     COMMAND ${TAVLO} --headless --data-dir ${WORK}/data --out ${WORK}/out --script ${current} ${args}
+    WORKING_DIRECTORY ${dir}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message("${out}${err}")
   if(expect_fail)
