@@ -280,6 +280,8 @@ void BottomBar(CutivationManager& manager, FarmArt& art, Transform* root) {
     back.transform().Place({0, 0}, {160, 168}, {140, 150});
     Image& backFace = SheetImage(art, back, "ui", "btn_round_pink", true);
     Icon(art, &back.transform(), "BackIcon", "icon_back", {96, 96}, {0.5f, 0.5f}, {0, 6});
+    // What the tutorial points at when it sends the player home.
+    Ui("HomeButton_select", &back.transform()).transform().Stretch();
     AddButton(back, backFace, ButtonSoundType::buttonclose).onClick.AddListener([self] {
         if (CutivationManager* m = self.Get()) m->BackButton();
     });
