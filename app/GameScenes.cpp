@@ -5,16 +5,14 @@
 #include "farm/CultivationLayout.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
+#include "presentation/ComingSoonLayout.h"
 #include "presentation/LoadingLayout.h"
 #include "presentation/Scenes.h"
 
 #include <map>
 
 namespace {
-// A screen that has no layout of its own yet: one root object named after it.
-void EmptyScreen(Scenes s) { GameObject::Create(std::string(SceneName(s)) + "Root"); }
-
-// Each screen's layout; screens missing here are empty.
+// Each screen's layout; a screen missing here is not open yet and says so.
 const std::map<Scenes, SceneManager::Layout>& Layouts() {
     static const std::map<Scenes, SceneManager::Layout> layouts = {
         {Scenes::Title, TitleLayout},
@@ -30,7 +28,7 @@ void RegisterGameScenes() {
     for (int i = 0; i <= 8; ++i) {
         const Scenes s = static_cast<Scenes>(i);
         auto it = Layouts().find(s);
-        SceneManager::Layout layout = it != Layouts().end() ? it->second : [s] { EmptyScreen(s); };
+        SceneManager::Layout layout = it != Layouts().end() ? it->second : [s] { ComingSoonLayout(s); };
         SceneManager::RegisterScene(SceneName(s), SceneBuildIndex(s), layout);
     }
 }
