@@ -174,7 +174,8 @@ const std::vector<FaultCase> kFaults = {
          json& rows = a["TranslationList"];
          rows.erase(rows.begin() + 100, rows.end());
      },
-     "table TranslationList: Ids 100 to 141 are used by the game but missing"},
+     "table TranslationList: Ids 100 to " + std::to_string(TranslationIds::Count - 1) +
+         " are used by the game but missing"},
     // Costume rows.
     {"CostumeTypeNotAName", [](json& a) { a["Tops1"][0]["CostumeType"] = "Top"; },
      "table Tops1, row 0, field CostumeType: expected a CostumeType name (Tops, Bottoms, SocksShoes, Accessory, "
