@@ -1,8 +1,12 @@
 #include "app/GameScenes.h"
 
 #include "core/TitleLayout.h"
+#include "costume/DressUpLayout.h"
+#include "economy/BokinbakoLayout.h"
 #include "economy/HomeLayout.h"
 #include "farm/CultivationLayout.h"
+#include "gacha/GachaLayout.h"
+#include "gacha/GachaSelectLayout.h"
 #include "platform/GameObject.h"
 #include "platform/SceneManager.h"
 #include "presentation/ComingSoonLayout.h"
@@ -19,6 +23,10 @@ const std::map<Scenes, SceneManager::Layout>& Layouts() {
         {Scenes::Loading, LoadingLayout},
         {Scenes::Home, HomeLayout},
         {Scenes::Cultivation, CultivationLayout},
+        {Scenes::GachaSelect, GachaSelectLayout},
+        {Scenes::Gacha, GachaLayout},
+        {Scenes::Bokinbako, BokinbakoLayout},
+        {Scenes::DressUp, DressUpLayout},
     };
     return layouts;
 }
