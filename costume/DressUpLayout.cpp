@@ -56,9 +56,7 @@ float ListPadding() { return (ListWidth - Columns * CellSize - (Columns - 1) * C
 
 Vector2 TabCentre(int i) { return {TabLeft + TabWidth / 2, TabTop + TabHeight / 2 + i * (TabHeight + TabGap)}; }
 
-Vector2 FirstCellCentre() {
-    return {ListLeft + ListPadding() + CellSize / 2, ListTop + ListPadding() + CellSize / 2};
-}
+Vector2 FirstCellCentre() { return {ListLeft + ListPadding() + CellSize / 2, ListTop + ListPadding() + CellSize / 2}; }
 
 }  // namespace DressUpScreen
 

@@ -45,7 +45,7 @@ public:
     Ref<GameObject> _contentParent;  // parent of the item cells
     // Builds one item cell (carrying a CostumeContent) under the given parent.
     std::function<GameObject&(Transform*)> _createObject;
-    Ref<ParticleSystem> _costumeEffect;  // the sparkle
+    Ref<ParticleSystem> _costumeEffect;   // the sparkle
     std::vector<Vector3> effectPlaylist;  // queued sparkle positions, world units
     Ref<Text> _costumeName;               // name of the last item put on
     Ref<GameObject> _namePlate;           // shown once a name is there (optional)

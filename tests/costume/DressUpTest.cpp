@@ -8,7 +8,9 @@
 #include "core/MasterDataService.h"
 #include "core/PlayerDataService.h"
 #include "costume/CostumeContent.h"
+#include "costume/CostumeCore.h"
 #include "costume/CostumeParts.h"
+#include "costume/DressUpController.h"
 #include "costume/DressUpLayout.h"
 #include "costume/DressUpManaeger_Kesto.h"
 #include "costume/MyCharaManager.h"
@@ -16,6 +18,7 @@
 #include "platform/SceneManager.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Text.h"
+#include "presentation/ImageLoader.h"
 #include "presentation/PopupLayouts.h"
 #include "presentation/Scenes.h"
 #include "presentation/TutorialController.h"
@@ -63,9 +66,7 @@ TEST(DressUpListTest, OwnedItemsInRarityOrderAndMasterOrderWithinARarity) {
         {"master order kept within a rarity",
          {Item("r1", "R", 1), Item("n1", "N", 2), Item("r2", "R", 3), Item("n2", "N", 1)},
          {"n1", "n2", "r1", "r2"}},
-        {"not owned, or a negative count: no cell",
-         {Item("a", "N", 0), Item("b", "N", -2), Item("c", "N", 1)},
-         {"c"}},
+        {"not owned, or a negative count: no cell", {Item("a", "N", 0), Item("b", "N", -2), Item("c", "N", 1)}, {"c"}},
         {"a code the screen does not know is never listed, even owned",
          {Item("a", "UR", 5), Item("b", "", 1), Item("c", "n", 1), Item("d", "SR", 1)},
          {"d"}},
@@ -75,8 +76,8 @@ TEST(DressUpListTest, OwnedItemsInRarityOrderAndMasterOrderWithinARarity) {
 }
 
 TEST(DressUpListTest, RarityTilesByCode) {
-    const std::map<std::string, std::string> cases = {{"N", "N_Back"},     {"SR", "SR_Back"}, {"PSR", "PSR_Back"},
-                                                      {"UR", "N_Back"},    {"", "N_Back"},    {"pr", "N_Back"}};
+    const std::map<std::string, std::string> cases = {{"N", "N_Back"},  {"SR", "SR_Back"}, {"PSR", "PSR_Back"},
+                                                      {"UR", "N_Back"}, {"", "N_Back"},    {"pr", "N_Back"}};
     for (const auto& [rare, tile] : cases) EXPECT_EQ(CostumeContent::RareBackOf(rare), tile) << rare;
 }
 
@@ -302,6 +303,75 @@ TEST_F(DressUpTest, TheTutorialSpotsLieOnTheTabAndTheFirstCell) {
     EXPECT_TRUE(cellRect.Contains(canvasPointOf(DressUpManaeger_Kesto::TutorialSelectStep)));
     EXPECT_NEAR(cellRect.Center().x, DressUpScreen::FirstCellCentre().x, 1);
     EXPECT_NEAR(cellRect.Center().y, DressUpScreen::FirstCellCentre().y, 1);
+}
+
+// The placeholder list builder: numbered cells, labelled a second later, and
+// a preview of the Tops3 item a cell names.
+class DressUpControllerTest : public DressUpTest {
+protected:
+    DressUpControllerTest() {
+        GameObject::Create("ImageLoader").AddComponent<ImageLoader>();
+        GameObject::Create("CostumeCore").AddComponent<CostumeCore>();
+        auto& content = GameObject::Create("Content");
+        auto& obj = GameObject::Create("DressUpController");
+        auto& c = obj.AddComponent<DressUpController>();
+        c.generateContent = content.AsRef();
+        c.testCount = 6;
+        c.clothesItemCore = [](Transform* parent) -> GameObject& {
+            auto& cell = GameObject::Create("Cell", parent, true);
+            auto& label = GameObject::Create("Label", &cell.transform(), true);
+            label.AddComponent<Text>();
+            return cell;
+        };
+        for (int i = 0; i < 4; ++i) {
+            auto& slot = GameObject::Create("Slot" + std::to_string(i));
+            c.TopsCoreList.push_back(MakeRef(&slot.AddComponent<SpriteRenderer>()));
+        }
+        controller = &c;
+        engine.RunFrames(1);
+    }
+    std::string Label(size_t i) const {
+        return controller->clothesItemCoreList[i]->transform().GetChild(0)->gameObject().GetComponent<Text>()->text;
+    }
+    // The sprite names the preview slots show.
+    Strings Shown() {
+        engine.RunFrames(3);
+        Strings out;
+        for (const auto& slot : controller->TopsCoreList) out.push_back(slot->sprite.name);
+        return out;
+    }
+    static Strings PiecesOf(size_t item) {
+        const auto items = CostumeCore::Instance()->GetCostumeParts(CostumeDataType::Tops3, SearchType::All);
+        Strings out = items[item].SpriteName;
+        out.resize(4);
+        return out;
+    }
+    DressUpController* controller = nullptr;
+};
+
+TEST_F(DressUpControllerTest, NumberedCellsUpToTheCountLabelledASecondLater) {
+    ASSERT_EQ(controller->clothesItemCoreList.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(controller->clothesItemCoreList[i]->name, std::to_string(i));
+    controller->GenerateClothesItem();
+    EXPECT_EQ(controller->clothesItemCoreList.size(), 6u) << "the count is a target, not an amount to add";
+    EXPECT_EQ(Label(0), "");
+    engine.RunFrames(61);
+    const size_t items = CostumeCore::Instance()->GetCostumeParts(CostumeDataType::Tops3, SearchType::All).size();
+    ASSERT_LT(items, 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Label(i), i < items ? std::to_string(i) : "") << i;
+}
+
+TEST_F(DressUpControllerTest, TheCellsNumberChoosesTheTops3ItemPreviewed) {
+    engine.RunFrames(61);
+    controller->SetTop3(controller->clothesItemCoreList[1].Get());
+    EXPECT_EQ(Shown(), PiecesOf(1));
+    GameObject& other = GameObject::Create("NotACell");
+    controller->SetTop3(&other);
+    EXPECT_EQ(Shown(), PiecesOf(0)) << "an object that is not a cell previews item 0";
+    // A cell numbered past the items previews nothing.
+    controller->clothesItemCoreList[1]->transform().GetChild(0)->gameObject().GetComponent<Text>()->text = "40";
+    controller->SetTop3(controller->clothesItemCoreList[1].Get());
+    EXPECT_EQ(Shown(), PiecesOf(0));
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+#include "costume/ClothesCore.h"

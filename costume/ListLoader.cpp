@@ -1,0 +1,3 @@
+#include "costume/ListLoader.h"
+
+void ListLoader::PartsSwitcher(int _type) { (void)_type; }
