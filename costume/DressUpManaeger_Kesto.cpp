@@ -27,7 +27,7 @@ const std::vector<std::string>& DressUpManaeger_Kesto::RarityOrder() {
 void DressUpManaeger_Kesto::Awake() { main = MakeRef(this); }
 
 void DressUpManaeger_Kesto::OnDestroy() {
-    if (MyCharaManager* chara = MyCharaManager::main.Get()) {
+    if (MyCharaManager* chara = hookedChara_.Get()) {
         chara->onCostumeName = nullptr;
         chara->onPlayEffect = nullptr;
     }
@@ -38,6 +38,7 @@ void DressUpManaeger_Kesto::Start() {
     SwitchConstume(static_cast<int>(CostumeDataType::Tops3));
     if (MyCharaManager* chara = MyCharaManager::main.Get()) {
         chara->ChangeAnimation(CharaAnim::IsDressUp);
+        hookedChara_ = MyCharaManager::main;
         Ref<DressUpManaeger_Kesto> self = MakeRef(this);
         chara->onCostumeName = [self](const std::string& name) {
             if (DressUpManaeger_Kesto* m = self.Get()) m->SetCostumeName(name);

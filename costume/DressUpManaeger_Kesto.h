@@ -23,6 +23,7 @@
 #include <vector>
 
 class GameObject;
+class MyCharaManager;
 class ParticleSystem;
 class Text;
 class Transform;
@@ -80,4 +81,7 @@ public:
 private:
     // Moves the tutorial on when it waits at step.
     static void AdvanceTutorialAt(int step);
+
+    // The character whose name and sparkle hooks lead here.
+    Ref<MyCharaManager> hookedChara_;
 };
