@@ -1,0 +1,226 @@
+#include "gacha/GachaLayout.h"
+
+#include "core/ChangeScene.h"
+#include "core/SceneChenger.h"
+#include "gacha/GachaController.h"
+#include "gacha/GachaManager.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "presentation/ButtonSound.h"
+#include "presentation/TranslateText.h"
+#include "presentation/UiKit.h"
+#include "services/AdButtonController.h"
+
+#include <functional>
+#include <string>
+
+using namespace UiKit;
+
+namespace {
+// Translation rows of the screen's captions.
+constexpr int kClothTab = 6;
+constexpr int kDiamondTab = 12;
+constexpr int kBack = 23;
+constexpr int kClose = 24;
+constexpr int kDrawOne = 25;
+constexpr int kDrawEleven = 26;
+constexpr int kFreeDraw = 27;
+constexpr int kClothSingle = 28;
+constexpr int kClothEleven = 29;
+constexpr int kDiamondSingle = 30;
+constexpr int kDiamondEleven = 31;
+constexpr int kRates = 32;
+constexpr int kNextFree = 95;
+
+constexpr Color kDim{0.24f, 0.16f, 0.12f, 0.5f};
+constexpr Color kLock{0.42f, 0.29f, 0.23f, 0.85f};
+
+// Runs f on the controller if it is still there.
+std::function<void()> On(GachaController& c, std::function<void(GachaController&)> f) {
+    Ref<GachaController> ref = MakeRef(&c);
+    return [ref, f = std::move(f)] {
+        if (GachaController* g = ref.Get()) f(*g);
+    };
+}
+
+// Both gachas' pieces in one place: each group shows with its gacha.
+struct Groups {
+    GachaController& controller;
+    void Normal(GameObject& obj) { controller._NormalObjects.push_back(obj.AsRef()); }
+    void Rare(GameObject& obj) { controller._RareObjects.push_back(obj.AsRef()); }
+};
+
+void Tab(Transform* parent, Groups& groups, const std::string& name, int gachaId, int labelId, float x) {
+    auto tab = MakeButton(parent, name, Tr(labelId), {440, 110}, Muted, MutedShade);
+    tab.obj.transform().Place({0.5f, 1}, {440, 110}, {x, -320}, {0.5f, 1});
+    tab.label.gameObject().AddComponent<TranslateText>()._targetID = labelId;
+    // The chosen tab is drawn over in pink.
+    auto& on = Ui(name + "On", &tab.obj.transform());
+    on.transform().Stretch(0, 0, 0, 0);
+    Fill(on, Pink, 55);
+    auto& onLabel = Ui("Label", &on.transform());
+    onLabel.transform().Stretch(24, 8, 24, 0);
+    TrLabel(onLabel, labelId, 44, Color::White(), true);
+    if (gachaId == 1)
+        groups.Normal(on);
+    else
+        groups.Rare(on);
+    tab.button.onClick.AddListener(On(groups.controller, [gachaId](GachaController& c) { c.SwitchGacha(gachaId); }));
+}
+
+// A draw button: its caption above, the price of the shown gacha below.
+void DrawButton(Transform* parent, Groups& groups, const std::string& name, int labelId, int clothPrice,
+                int diamondPrice, Color face, Color shade, float x, std::function<void(GachaController&)> draw) {
+    const Vector2 size{470, 190};
+    auto b = MakeButton(parent, name, Tr(labelId), size, face, shade);
+    b.obj.transform().Place({0.5f, 1}, size, {x, -1230}, {0.5f, 1});
+    b.label.gameObject().transform().Stretch(24, 80, 24, 8);
+    b.label.gameObject().AddComponent<TranslateText>()._targetID = labelId;
+    Transform* faceT = &b.face.gameObject().transform();
+    auto& cloth = Ui("PriceCloth", faceT);
+    cloth.transform().Stretch(30, 14, 30, 100);
+    Fill(cloth, Color{1, 1, 1, 0.9f}, 34);
+    auto& clothText = Ui("Text", &cloth.transform());
+    clothText.transform().Stretch(10, 0, 10, 0);
+    TrLabel(clothText, clothPrice, 40, Brown, true);
+    groups.Normal(cloth);
+    auto& diamond = Ui("PriceDiamond", faceT);
+    diamond.transform().Stretch(30, 14, 30, 100);
+    Fill(diamond, Color{1, 1, 1, 0.9f}, 34);
+    auto& diamondText = Ui("Text", &diamond.transform());
+    diamondText.transform().Stretch(10, 0, 10, 0);
+    TrLabel(diamondText, diamondPrice, 40, Brown, true);
+    groups.Rare(diamond);
+    b.button.onClick.AddListener(On(groups.controller, std::move(draw)));
+}
+
+// The free draw: usable once an hour; while it cools down a cover shows the time left.
+void AdButton(Transform* parent, GachaController& controller) {
+    const Vector2 size{960, 150};
+    auto b = MakeButton(parent, "AdGachaButton", Tr(kFreeDraw), size, Mint, MintShade);
+    b.obj.transform().Place({0.5f, 1}, size, {0, -1450}, {0.5f, 1});
+    b.label.gameObject().transform().Stretch(130, 0, 40, 0);
+    b.label.gameObject().AddComponent<TranslateText>()._targetID = kFreeDraw;
+    auto& icon = Ui("Icon", &b.face.gameObject().transform());
+    icon.transform().Place({0, 0.5f}, {96, 96}, {40, 0}, {0, 0.5f});
+    SheetPicture(icon, "icons", "icon_ad");
+
+    auto& lock = Ui("AdGachaLock", &b.obj.transform());
+    lock.transform().Stretch(0, 0, 0, 0);
+    Fill(lock, kLock, size.y / 2);
+    auto& lockIcon = Ui("Icon", &lock.transform());
+    lockIcon.transform().Place({0, 0.5f}, {84, 84}, {46, 4}, {0, 0.5f});
+    SheetPicture(lockIcon, "icons", "icon_timer");
+    auto& lockText = Ui("Label", &lock.transform());
+    lockText.transform().Place({0, 0.5f}, {500, 100}, {150, 4}, {0, 0.5f});
+    TrLabel(lockText, kNextFree, 40, Color::White(), true).alignment = TextAlign::Left;
+    auto& timer = Ui("AdGachaTimer", &lock.transform());
+    timer.transform().Place({1, 0.5f}, {220, 100}, {-50, 4}, {1, 0.5f});
+    Text& timerText = Label(timer, "", 48, Color::White(), true);
+
+    auto& ad = b.obj.AddComponent<AdButtonController>();
+    ad.IsADGacha = true;
+    ad._viewObjs = {b.label.gameObject().AsRef(), icon.AsRef()};
+    ad._lockObjs = {lock.AsRef()};
+    ad._atTimer = MakeRef(&timerText);
+    ad.GetTime();  // the cooldown applies to this button: read the last free draw now
+    Ref<AdButtonController> adRef = MakeRef(&ad);
+    b.button.onClick.AddListener(On(controller, [adRef](GachaController& c) {
+        c.DrawGacha_Ads();
+        if (AdButtonController* a = adRef.Get()) a->PushAdButton();
+    }));
+}
+
+// The rate window: a list of every prize row with its chance, scrolled inside a panel.
+void DetailWindow(Transform* parent, GachaController& controller) {
+    auto& window = Ui("GachaDetail", parent);
+    window.transform().Stretch();
+    Fill(window, kDim, 0, true);
+    auto& panel = Ui("DetailPanel", &window.transform());
+    panel.transform().Place({0.5f, 0.5f}, {940, 1500}, {0, -40});
+    Fill(panel, Panel, 48, true);
+
+    auto& view = Ui("DetailView", &panel.transform());
+    view.transform().Stretch(50, 200, 50, 50);
+    Fill(view, Cream, 24, true);
+    auto& content = Ui("DetailContent", &view.transform());
+    content.transform().Place({0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+    content.transform().anchorMin = {0, 1};
+    content.transform().anchorMax = {1, 1};
+    content.transform().sizeDelta = {0, 3000};
+    auto& text = Ui("DetailText", &content.transform());
+    text.transform().Stretch(30, 0, 30, 24);
+    Text& body = Label(text, "", 36, Brown);
+    body.bestFit = false;
+    body.alignment = TextAlign::Left;
+    body.verticalAlignment = TextVAlign::Top;
+    body.lineSpacing = 1.1f;
+    auto& scroll = view.AddComponent<ScrollRect>();
+    scroll.content = content.AsRef();
+    controller._detailContent = content.AsRef();
+
+    auto close = PinkButton(&panel.transform(), "DetailClose", Tr(kClose), {380, 116}, ButtonSoundType::buttonclose);
+    FromBottom(close.obj, {380, 116}, 50);
+    close.label.gameObject().AddComponent<TranslateText>()._targetID = kClose;
+    close.button.onClick.AddListener(On(controller, [](GachaController& c) { c.SwitchDetail(false); }));
+
+    controller._detailObject = window.AsRef();
+    controller._detailText = MakeRef(&body);
+    window.SetActive(false);
+}
+}  // namespace
+
+void GachaLayout() {
+    auto& root = Screen("GachaRoot");
+    Transform* t = &root.transform();
+    auto& bg = Ui("Background", t);
+    bg.transform().Stretch();
+    Picture(bg, "bg_gacha", false);
+
+    auto& controller = root.AddComponent<GachaController>();
+    Groups groups{controller};
+    auto& changer = root.AddComponent<SceneChenger>();
+    auto& manager = root.AddComponent<GachaManager>();
+    manager.sceneChangerObj = root.AsRef();
+    manager.sceneChanger = MakeRef(&changer);
+
+    Tab(t, groups, "ClothTab", 1, kClothTab, -230);
+    Tab(t, groups, "DiamondTab", 2, kDiamondTab, 230);
+
+    auto& cloth = Ui("ClothMachine", t);
+    FromTop(cloth, {560, 760}, 450);
+    SheetPicture(cloth, "gacha", "gacha_machine_cloth");
+    groups.Normal(cloth);
+    auto& diamond = Ui("DiamondMachine", t);
+    FromTop(diamond, {560, 760}, 450);
+    SheetPicture(diamond, "gacha", "gacha_machine_diamond");
+    groups.Rare(diamond);
+
+    auto rates = MakeButton(t, "RateButton", Tr(kRates), {220, 96}, Cream, PanelEdge);
+    rates.obj.transform().Place({1, 1}, {220, 96}, {-40, -460}, {1, 1});
+    rates.label.color = Brown;
+    rates.label.fontSize = 38;
+    rates.label.gameObject().AddComponent<TranslateText>()._targetID = kRates;
+    rates.button.onClick.AddListener(On(controller, [](GachaController& c) { c.SwitchDetail(true); }));
+
+    DrawButton(t, groups, "SingleButton", kDrawOne, kClothSingle, kDiamondSingle, Pink, PinkShade, -245,
+               [](GachaController& c) { c.DrawGacha(); });
+    DrawButton(t, groups, "ElevenButton", kDrawEleven, kClothEleven, kDiamondEleven, Color::Hex(0xB59AE0),
+               Color::Hex(0x9479C2), 245, [](GachaController& c) { c.DrawGacha_Eleven(); });
+    AdButton(t, controller);
+
+    auto back = PinkButton(t, "ReturnButton", Tr(kBack), {420, 124}, ButtonSoundType::buttonclose);
+    FromBottom(back.obj, {420, 124}, 90);
+    back.label.gameObject().AddComponent<TranslateText>()._targetID = kBack;
+    auto& home = back.obj.AddComponent<ChangeScene>();
+    home.sceneName = Scenes::Home;
+    Ref<ChangeScene> homeRef = MakeRef(&home);
+    back.button.onClick.AddListener([homeRef] {
+        if (ChangeScene* c = homeRef.Get()) c->ChangeScenes();
+    });
+
+    DetailWindow(t, controller);
+}
