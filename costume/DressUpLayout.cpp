@@ -221,11 +221,11 @@ void DressUpLayout() {
 
     // The name of the item last put on, at the character's feet.
     auto& plate = Ui("NamePlate", s);
-    CentreAt(plate, 540, ListTop - 44, {640, 64});
+    CentreAt(plate, 540, ListTop - 32, {640, 56});
     Fill(plate, Color{1, 1, 1, 0.85f}, 32);
     auto& name = Ui("CostumeName", &plate.transform());
     name.transform().Stretch(20, 0, 20, 0);
-    Text& nameText = Label(name, "", 34, Brown, true);
+    Text& nameText = Label(name, "", 32, Brown, true);
     nameText.wrap = false;
     manager._costumeName = MakeRef(&nameText);
     manager._namePlate = plate.AsRef();

@@ -21,7 +21,7 @@ constexpr int ControlsSortingOrder = 10;
 
 // Where the character stands (world units: her feet) and her size.
 constexpr float CharaX = 0;
-constexpr float CharaY = -0.55f;
+constexpr float CharaY = -0.4f;
 constexpr float CharaScale = 0.44f;
 
 // One tab: its object name, its label, and the lists it opens, in the order
