@@ -28,6 +28,7 @@
 #include "standins/BackendCommands.h"
 #include "standins/HouseAdNetwork.h"
 #include "standins/JsonlAnalytics.h"
+#include "standins/LocalDataStore.h"
 #include "standins/LocalGameBackend.h"
 #include "standins/OutboxShare.h"
 
@@ -105,6 +106,7 @@ int RunGame(const AppOptions& opt) {
     engine::DesktopAppInfo app(TAVLO_VERSION, opt.dataDir, false);
     standins::JsonlAnalytics analytics(opt.dataDir + "/analytics.jsonl");
     standins::LocalGameBackend backend(opt.dataDir + "/backend.db", standins::LocalGameBackend::OptionsFrom(settings));
+    standins::LocalDataStore dataStore(opt.dataDir + "/datastore.db", standins::LocalDataStore::OptionsFrom(settings));
 
     // Links open in the desktop's browser or mail program; headless runs only log them.
     engine::XdgUrlOpener urlOpener("xdg-open", opt.headless
@@ -140,6 +142,7 @@ int RunGame(const AppOptions& opt) {
     services.settings = &settings;
     services.analytics = &analytics;
     services.backend = &backend;
+    services.dataStore = &dataStore;
     services.url = &urlOpener;
     services.screen = &screen;
     services.assets = &assets;
@@ -154,6 +157,7 @@ int RunGame(const AppOptions& opt) {
     frontend.Attach(engine);
     engine.onServices = [&] {
         backend.Pump();
+        dataStore.Pump();
         audio.Update(clock.DeltaTime());
     };
     SceneManager::LoadScene("Title");
@@ -166,7 +170,7 @@ int RunGame(const AppOptions& opt) {
     standins::AddBackendCommands(runner, backend, []() -> std::optional<int> {
         if (WalletCore* wallet = WalletCore::Instance()) return wallet->DiamondCount;
         return std::nullopt;
-    });
+    }, &dataStore);
     runner.AddCommand("expect-music", 1, 1, [&audio](const std::vector<std::string>& a) -> std::string {
         const AudioClip clip = audio.MusicClip();
         const std::string playing = audio.IsMusicPlaying() ? clip.name : std::string("nothing");

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "app/GrantDiamonds.h"
+#include "app/SetUpdateInfo.h"
 
 #include <CLI/CLI.hpp>
 
@@ -31,7 +32,22 @@ int main(int argc, char** argv) {
     grant->add_option("N", grantAmount, "Number of paid diamonds")->required()->check(CLI::Range(1, 2147483647));
     grant->add_option("--data-dir", grantDir, "The game's data folder (as given to the game)");
 
+    // An operator command: the version the store offers, for the update notice.
+    auto* update = cli.add_subcommand("set-update-info", "Set the version the store offers to a device type");
+    UpdateInfoRequest updateInfo;
+    update->add_option("--data-dir", updateInfo.dataDir, "The game's data folder (as given to the game)");
+    update->add_option("--version", updateInfo.version, "The latest version offered, e.g. 1.2.0")->required();
+    update->add_option("--store-url", updateInfo.storeUrl, "The store's web address");
+    auto* linkOption = update->add_option("--store-link", updateInfo.storeLink,
+                                          "What the notice's OK opens (default: the store URL; \"\" for none)");
+    update->add_option("--device", updateInfo.device, "Device type of the entry (default Android)");
+
     CLI11_PARSE(cli, argc, argv);
+    if (*update) {
+        updateInfo.storeLinkGiven = linkOption->count() > 0;
+        updateInfo.dataDir = ResolveDataDir(updateInfo.dataDir.empty() ? opt.dataDir : updateInfo.dataDir);
+        return SetUpdateInfo(updateInfo);
+    }
     if (*grant) return GrantDiamonds(grantAmount, ResolveDataDir(grantDir.empty() ? opt.dataDir : grantDir));
     opt.dataDir = ResolveDataDir(opt.dataDir);
     if (!opt.headless && NoDisplayAvailable()) {

@@ -15,6 +15,7 @@
 #include "platform/Share.h"
 #include "presentation/TranslateCore.h"
 #include "presentation/TutorialController.h"
+#include "services/PlayerDataBackup.h"
 #include "services/WalletCore.h"
 
 #include <filesystem>
@@ -220,5 +221,8 @@ void CommonCore::SNSButton() {
 }
 
 void CommonCore::DelayBackup() {
-    // The launch's cloud backup (PlayerDataBackup) is sent from here once it is part of the game.
+    if (PlayerDataBackup* backup = PlayerDataBackup::main.Get())
+        backup->SendBackUpData();
+    else
+        Log::Warning("[DelayBackup] there is no PlayerDataBackup; the backup is skipped");
 }

@@ -1,6 +1,7 @@
 #include "standins/BackendCommands.h"
 
 #include "engine/ScriptRunner.h"
+#include "standins/LocalDataStore.h"
 #include "standins/LocalGameBackend.h"
 
 #include <charconv>
@@ -16,14 +17,16 @@ bool ParseCount(const std::string& s, int& out) { return ParseInt(s, out) && out
 }  // namespace
 
 void AddBackendCommands(engine::ScriptRunner& runner, LocalGameBackend& backend,
-                        std::function<std::optional<int>()> paidDiamonds) {
-    runner.AddCommand("backend", 1, 2, [&backend](const std::vector<std::string>& a) -> std::string {
+                        std::function<std::optional<int>()> paidDiamonds, LocalDataStore* dataStore) {
+    runner.AddCommand("backend", 1, 2, [&backend, dataStore](const std::vector<std::string>& a) -> std::string {
         const std::string& what = a[0];
         if ((what == "ok" || what == "fail" || what == "taken-next") && a.size() == 1) {
             if (what == "taken-next")
                 backend.TakeNextNewCustomId();
-            else
+            else {
                 backend.SetFailing(what == "fail");
+                if (dataStore) dataStore->SetFailing(what == "fail");
+            }
             return "";
         }
         int n = 0;
@@ -39,6 +42,12 @@ void AddBackendCommands(engine::ScriptRunner& runner, LocalGameBackend& backend,
         if (a.size() == 2) found += " " + a[1];
         return "expected backend ok, fail, taken-next, latency MS or fail-every N, found \"" + found + "\"";
     });
+    if (dataStore) {
+        runner.AddCommand("push", 1, 1, [dataStore](const std::vector<std::string>& a) -> std::string {
+            dataStore->SendPush(PushPayload{"", a[0]});
+            return "";
+        });
+    }
     if (!paidDiamonds) return;
     runner.AddCommand("expect-paid-diamonds", 1, 1, [paidDiamonds](const std::vector<std::string>& a) -> std::string {
         int want = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The script commands of the game backend stand-in:
-//   backend ok | backend fail     every later request succeeds / fails
+//   backend ok | backend fail     every later request succeeds / fails (the data store's too)
+//   push MESSAGE                  the data store's push service sends MESSAGE to this device
 //   backend fail-every N          every Nth request fails (0: none)
 //   backend latency MS            answers come MS milliseconds after the request
 //   backend taken-next            the next account creation finds its id already registered
@@ -14,7 +15,9 @@ class ScriptRunner;
 
 namespace standins {
 class LocalGameBackend;
+class LocalDataStore;
 // paidDiamonds reads the game's cached balance (nullopt when the game has no wallet).
 void AddBackendCommands(engine::ScriptRunner& runner, LocalGameBackend& backend,
-                        std::function<std::optional<int>()> paidDiamonds = nullptr);
+                        std::function<std::optional<int>()> paidDiamonds = nullptr,
+                        LocalDataStore* dataStore = nullptr);
 }  // namespace standins
