@@ -2,7 +2,6 @@
 
 #include "core/TavloExtensions.h"
 #include "core/TranslationIds.h"
-#include "core/Utils.h"
 #include "platform/AppInfo.h"
 #include "platform/DataStore.h"
 #include "platform/Log.h"
@@ -71,8 +70,9 @@ std::optional<std::vector<int>> VersionCheckCore::ParseVersion(const std::string
 }
 
 bool VersionCheckCore::IsNewer(const std::string& latest, const std::string& current) {
-    if (!ParseVersion(latest) || !ParseVersion(current)) return false;
-    return !Utils::Common::IsUnlockTargetAppVer(latest, current);
+    const auto offered = ParseVersion(latest);
+    const auto app = ParseVersion(current);
+    return offered && app && *offered > *app;
 }
 
 void VersionCheckCore::CheckVersion(const std::string& _latestversion, const std::string& _link) {
