@@ -23,13 +23,16 @@ constexpr int kDrawOne = 25;
 
 // One gacha's banner: pressing it picks the gacha and opens the gacha screen.
 void Banner(Transform* parent, GachaSelect& select, ChangeScene& change, const std::string& name, int gachaId,
-            const std::string& banner, const std::string& icon, int priceId, float top) {
+            const std::string& banner, const std::string& machine, const std::string& icon, int priceId, float top) {
     auto& obj = Ui(name, parent);
     FromTop(obj, {900, 440}, top);
     Image& back = Fill(obj, Color{1, 1, 1, 0.01f}, 40, true);
     auto& pic = Ui("Banner", &obj.transform());
     FromTop(pic, {900, 380}, 0);
     SheetPicture(pic, "gacha", banner);
+    auto& machineObj = Ui("Machine", &pic.transform());
+    machineObj.transform().Place({0.5f, 0.5f}, {224, 304}, {0, -4});
+    SheetPicture(machineObj, "gacha", machine);
 
     auto& caption = Ui("Caption", &obj.transform());
     FromBottom(caption, {640, 96}, 0);
@@ -74,8 +77,10 @@ void GachaSelectLayout() {
     titleText.transform().Stretch(30, 0, 30, 0);
     TrLabel(titleText, kChoose, 52, Brown, true);
 
-    Banner(t, select, toGacha, "SelectCloth", 1, "gacha_banner_cloth", "icon_cloth", kClothSingle, 420);
-    Banner(t, select, toGacha, "SelectDiamond", 2, "gacha_banner_diamond", "icon_diamond", kDiamondSingle, 920);
+    Banner(t, select, toGacha, "SelectCloth", 1, "gacha_banner_cloth", "gacha_machine_cloth", "icon_cloth",
+           kClothSingle, 420);
+    Banner(t, select, toGacha, "SelectDiamond", 2, "gacha_banner_diamond", "gacha_machine_diamond", "icon_diamond",
+           kDiamondSingle, 920);
 
     auto back = PinkButton(t, "ReturnButton", Tr(kBack), {420, 124}, ButtonSoundType::buttonclose);
     FromBottom(back.obj, {420, 124}, 110);
