@@ -1,5 +1,6 @@
 #include "app/GameScenes.h"
 
+#include "collection/CollectionLayout.h"
 #include "core/TitleLayout.h"
 #include "costume/DressUpLayout.h"
 #include "economy/BokinbakoLayout.h"
@@ -27,6 +28,7 @@ const std::map<Scenes, SceneManager::Layout>& Layouts() {
         {Scenes::Gacha, GachaLayout},
         {Scenes::Bokinbako, BokinbakoLayout},
         {Scenes::DressUp, DressUpLayout},
+        {Scenes::Collection, CollectionLayout},
     };
     return layouts;
 }

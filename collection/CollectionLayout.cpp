@@ -1,0 +1,438 @@
+#include "collection/CollectionLayout.h"
+
+#include "collection/CollectionContent.h"
+#include "collection/CollectionManager.h"
+#include "core/ChangeScene.h"
+#include "costume/CostumeCore.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "presentation/ButtonSound.h"
+#include "presentation/ImageLoader.h"
+#include "presentation/SafeAreaUI.h"
+#include "presentation/TranslateText.h"
+#include "presentation/UiKit.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace UiKit;
+
+namespace CollectionScreen {
+
+const std::vector<ListTab>& Tabs() {
+    using T = CostumeDataType;
+    static const std::vector<ListTab> tabs = {
+        {"TabTops", 49, {T::Tops1, T::Tops2, T::Tops3}},
+        {"TabBottoms", 50, {T::Bottoms1, T::Bottoms2}},
+        {"TabOnepiece", 51, {T::OnePiece1, T::OnePiece2, T::OnePiece3}},
+        {"TabSocksShoes", 52, {T::SocksShoes}},
+        {"TabAccessory", 54, {T::AccessoryTop, T::AccessoryLeft, T::AccessoryRight}},
+        {"TabBracelet", 55, {T::BraceletDouble, T::BraceletLeft, T::BraceletRight}},
+        {"TabSpecial", 56, {T::Special}},
+    };
+    return tabs;
+}
+
+int TabOf(int type) {
+    const auto& tabs = Tabs();
+    for (size_t i = 0; i < tabs.size(); ++i)
+        for (CostumeDataType list : tabs[i].lists)
+            if (static_cast<int>(list) == type) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace CollectionScreen
+
+namespace {
+
+using namespace CollectionScreen;
+
+constexpr int kBack = 23;
+constexpr int kClose = 24;
+constexpr int kNotOwned = 57;
+constexpr int kOwned = 58;
+constexpr int kBuy = 59;
+constexpr int kSell = 60;
+constexpr int kHowMany = 61;
+constexpr int kRarity = 62;
+constexpr int kCollected = 63;
+constexpr int kCancel = 81;
+
+// Geometry in reference-canvas pixels (origin top-left, y down), below the
+// header and the donation-box icon.
+constexpr float kProgressTop = 336;
+constexpr float kProgressHeight = 124;
+constexpr float kTabTop = 480;
+constexpr float kTabWidth = 236;
+constexpr float kTabHeight = 84;
+constexpr float kTabGap = 12;
+constexpr int kTabsPerRow = 4;
+constexpr float kChipTop = 672;
+constexpr float kChipWidth = 120;
+constexpr float kChipHeight = 76;
+constexpr float kChipGap = 16;
+constexpr float kListTop = 768;
+constexpr float kListBottom = 1752;
+constexpr float kListLeft = 40;
+constexpr float kListWidth = 1000;
+constexpr float kCellSize = 220;
+constexpr float kCellGap = 24;
+constexpr int kColumns = 4;
+
+constexpr Color kTabOff = Color::Hex(0xFFF1F5);
+constexpr Color kTabOn = Color::Hex(0xF59AB5);
+constexpr Color kChipOff = Color::Hex(0xFFFBF4);
+constexpr Color kChipOn = Color::Hex(0x8FD3B8);
+constexpr Color kCountBack{0.42f, 0.29f, 0.23f, 0.8f};
+constexpr Color kDim{0.2f, 0.12f, 0.1f, 0.55f};
+constexpr Color kGaugeTrack = Color::Hex(0xF2D9C4);
+
+// Places obj with its centre at (x, y) pixels from the parent's top-left corner.
+void CentreAt(GameObject& obj, float x, float y, Vector2 size) {
+    obj.transform().Place({0, 1}, size, {x, -y}, {0.5f, 0.5f});
+}
+
+Text& LabelAt(Transform* parent, const std::string& name, float x, float y, Vector2 size, float fontSize,
+              Color color = Brown, bool bold = false) {
+    auto& obj = Ui(name, parent);
+    CentreAt(obj, x, y, size);
+    Text& t = Label(obj, "", fontSize, color, bold);
+    t.wrap = false;
+    return t;
+}
+
+Text& TrLabelAt(Transform* parent, const std::string& name, int id, float x, float y, Vector2 size, float fontSize,
+                Color color = Brown, bool bold = false) {
+    auto& obj = Ui(name, parent);
+    CentreAt(obj, x, y, size);
+    return TrLabel(obj, id, fontSize, color, bold);
+}
+
+// A button with a translated label.
+ButtonParts TrButton(Transform* parent, const std::string& name, int id, Vector2 size, Color face, Color shade,
+                     ButtonSoundType sound = ButtonSoundType::buttontap) {
+    ButtonParts b = MakeButton(parent, name, Tr(id), size, face, shade, sound);
+    b.label.gameObject().AddComponent<TranslateText>()._targetID = id;
+    return b;
+}
+
+// Calls f on the screen's controller when the button is pressed.
+void OnClick(Button& button, CollectionManager& manager, std::function<void(CollectionManager&)> f) {
+    Ref<CollectionManager> ref = MakeRef(&manager);
+    button.onClick.AddListener([ref, f = std::move(f)] {
+        if (CollectionManager* m = ref.Get()) f(*m);
+    });
+}
+
+// A square frame: the rarity tile with the item's thumbnail on it.
+struct Frame {
+    Image& tile;
+    Image& thumb;
+};
+Frame BuildFrame(Transform* parent, const std::string& name, float x, float y, float size) {
+    auto& frame = Ui(name, parent);
+    CentreAt(frame, x, y, {size, size});
+    Image& tile = Fill(frame, Color::White(), 28);
+    auto& thumb = Ui(name + "Thumb", &frame.transform());
+    thumb.transform().Stretch(size * 0.07f, size * 0.07f, size * 0.07f, size * 0.07f);
+    Image& thumbImage = Fill(thumb, Color::Clear());
+    thumbImage.preserveAspect = true;
+    return {tile, thumbImage};
+}
+
+// One item cell: the rarity tile, the thumbnail, the owned count and the
+// (always hidden) lock mark.
+GameObject& BuildCell(Transform* parent) {
+    auto& cell = Ui("CollectionCell", parent);
+    cell.transform().sizeDelta = {kCellSize, kCellSize};
+    // White until the rarity tile arrives.
+    Image& tile = Fill(cell, Color::White(), 24, true);
+    auto& content = cell.AddComponent<CollectionContent>();
+    content._targetTile = MakeRef(&tile);
+
+    auto& thumb = Ui("Thumb", &cell.transform());
+    thumb.transform().Stretch(16, 16, 16, 16);
+    Image& thumbImage = Fill(thumb, Color::Clear());
+    thumbImage.preserveAspect = true;
+    content._targetCostume = MakeRef(&thumbImage);
+
+    auto& count = Ui("Count", &cell.transform());
+    count.transform().Place({1, 0}, {86, 46}, {-10, 10}, {1, 0});
+    Fill(count, kCountBack, 23);
+    auto& countLabel = Ui("CountText", &count.transform());
+    countLabel.transform().Stretch();
+    Text& countText = Label(countLabel, "", 30, Color::White(), true);
+    content._countText = MakeRef(&countText);
+
+    auto& lock = Ui("Lock", &cell.transform());
+    lock.transform().Stretch();
+    Fill(lock, Color{1, 1, 1, 0.6f}, 24);
+    auto& lockIcon = Ui("LockIcon", &lock.transform());
+    lockIcon.transform().Place({0.5f, 0.5f}, {96, 96});
+    SheetPicture(lockIcon, "icons", "icon_lock");
+    lock.SetActive(false);
+    content._lockObj = lock.AsRef();
+
+    auto& button = cell.AddComponent<Button>();
+    button.targetGraphic = MakeRef<Graphic>(&tile);
+    cell.AddComponent<ButtonSound>();
+    Ref<CollectionContent> ref = MakeRef(&content);
+    button.onClick.AddListener([ref] {
+        if (CollectionContent* c = ref.Get()) c->SelectCostume();
+    });
+    return cell;
+}
+
+void BuildProgress(Transform* parent, CollectionManager& manager) {
+    auto& panel = Ui("Progress", parent);
+    panel.transform().Place({0, 1}, {kListWidth, kProgressHeight}, {kListLeft, -kProgressTop}, {0, 1});
+    Fill(panel, Color{1, 1, 1, 0.88f}, 36);
+    Transform* p = &panel.transform();
+    TrLabelAt(p, "ProgressTitle", kCollected, 170, 62, {280, 70}, 36, Brown, true);
+
+    auto& gauge = Ui("ProgressGauge", p);
+    CentreAt(gauge, 530, 62, {380, 40});
+    Fill(gauge, kGaugeTrack, 20);
+    auto& fill = Ui("Fill", &gauge.transform());
+    fill.transform().Stretch(6, 6, 6, 6);
+    Image& fillImage = Fill(fill, Pink, 14);
+    fillImage.fillMethod = FillMethod::Horizontal;
+    fillImage.fillAmount = 0;
+    manager._progressGauge = MakeRef(&fillImage);
+
+    Text& text = LabelAt(p, "ProgressText", 860, 62, {260, 70}, 36, Brown, true);
+    manager._progressText = MakeRef(&text);
+}
+
+// The tab strip and its number chips, highlighted by the list shown.
+struct TabStrip {
+    std::vector<Ref<Image>> tabFaces;
+    std::vector<Ref<GameObject>> chipRows;
+    std::vector<std::vector<Ref<Image>>> chipFaces;
+
+    void Show(int type) const {
+        const int open = TabOf(type);
+        const auto& tabs = Tabs();
+        for (size_t i = 0; i < tabs.size(); ++i) {
+            if (Image* face = tabFaces[i].Get()) face->color = static_cast<int>(i) == open ? kTabOn : kTabOff;
+            if (GameObject* row = chipRows[i].Get()) row->SetActive(static_cast<int>(i) == open);
+            for (size_t j = 0; j < chipFaces[i].size(); ++j)
+                if (Image* face = chipFaces[i][j].Get())
+                    face->color = static_cast<int>(tabs[i].lists[j]) == type ? kChipOn : kChipOff;
+        }
+    }
+};
+
+void BuildTabs(Transform* parent, CollectionManager& manager) {
+    auto strip = std::make_shared<TabStrip>();
+    const auto& tabs = Tabs();
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        const ListTab& tab = tabs[i];
+        const int row = static_cast<int>(i) / kTabsPerRow;
+        const int col = static_cast<int>(i) % kTabsPerRow;
+        const int inRow = row == 0 ? kTabsPerRow : static_cast<int>(tabs.size()) - kTabsPerRow;
+        const float rowWidth = inRow * kTabWidth + (inRow - 1) * kTabGap;
+        const float x = 540 - rowWidth / 2 + kTabWidth / 2 + col * (kTabWidth + kTabGap);
+        const float y = kTabTop + kTabHeight / 2 + row * (kTabHeight + kTabGap);
+        ButtonParts b = TrButton(parent, tab.name, tab.labelId, {kTabWidth, kTabHeight}, kTabOff, PanelEdge);
+        CentreAt(b.obj, x, y, {kTabWidth, kTabHeight});
+        b.label.fontSize = 32;
+        b.label.minFontSize = 20;
+        b.label.wrap = false;
+        b.label.color = Brown;
+        strip->tabFaces.push_back(MakeRef(&b.face));
+        const int first = static_cast<int>(tab.lists.front());
+        OnClick(b.button, manager, [first](CollectionManager& m) { m.SwitchConstume(first); });
+
+        // Number chips for a tab with several lists, in one centred row.
+        auto& chips = Ui(tab.name + "Lists", parent);
+        const float chipsWidth = tab.lists.size() * kChipWidth + (tab.lists.size() - 1) * kChipGap;
+        CentreAt(chips, 540, kChipTop + kChipHeight / 2, {chipsWidth, kChipHeight});
+        strip->chipRows.push_back(chips.AsRef());
+        strip->chipFaces.emplace_back();
+        if (tab.lists.size() > 1) {
+            for (size_t j = 0; j < tab.lists.size(); ++j) {
+                const int list = static_cast<int>(tab.lists[j]);
+                ButtonParts chip = MakeButton(&chips.transform(), std::string(CostumeDataTypeName(tab.lists[j])),
+                                              std::to_string(j + 1), {kChipWidth, kChipHeight}, kChipOff, PanelEdge);
+                CentreAt(chip.obj, kChipWidth / 2 + j * (kChipWidth + kChipGap), kChipHeight / 2,
+                         {kChipWidth, kChipHeight});
+                chip.label.color = Brown;
+                chip.label.fontSize = 36;
+                strip->chipFaces.back().push_back(MakeRef(&chip.face));
+                OnClick(chip.button, manager, [list](CollectionManager& m) { m.SwitchConstume(list); });
+            }
+        }
+        chips.SetActive(false);
+    }
+    manager.onSwitched = [strip](int type) { strip->Show(type); };
+}
+
+void BuildList(Transform* parent, CollectionManager& manager) {
+    auto& list = Ui("CollectionList", parent);
+    list.transform().Place({0, 1}, {kListWidth, kListBottom - kListTop}, {kListLeft, -kListTop}, {0, 1});
+    Fill(list, Color{1, 0.965f, 0.914f, 0.92f}, 40, true);
+    auto& content = Ui("Content", &list.transform());
+    content.transform().anchorMin = {0, 1};
+    content.transform().anchorMax = {1, 1};
+    content.transform().pivot = {0.5f, 1};
+    content.transform().anchoredPosition = {0, 0};
+    content.transform().sizeDelta = {0, kListBottom - kListTop};
+    auto& grid = content.AddComponent<GridLayoutGroup>();
+    const float pad = (kListWidth - kColumns * kCellSize - (kColumns - 1) * kCellGap) / 2;
+    grid.cellSize = {kCellSize, kCellSize};
+    grid.spacing = {kCellGap, kCellGap};
+    grid.constraintCount = kColumns;
+    grid.padding = {pad, pad, pad, pad};
+    grid.resizeToFit = true;
+    auto& scroll = list.AddComponent<ScrollRect>();
+    scroll.content = content.AsRef();
+    scroll.horizontal = false;
+    manager._contentParent = content.AsRef();
+    manager._createObject = [](Transform* p) -> GameObject& { return BuildCell(p); };
+}
+
+// A full-screen dim that takes every touch, with a card in the middle.
+GameObject& BuildWindow(Transform* parent, const std::string& name, Vector2 cardSize, float centreY, Transform*& card) {
+    auto& window = Ui(name, parent);
+    window.transform().Stretch();
+    Fill(window, kDim, 0, true);
+    auto& cardObj = Ui(name + "Card", &window.transform());
+    CentreAt(cardObj, 540, centreY, cardSize);
+    Fill(cardObj, Panel, 56, true);
+    card = &cardObj.transform();
+    window.SetActive(false);
+    return window;
+}
+
+void BuildViewWindow(Transform* parent, CollectionManager& manager) {
+    constexpr float w = 900;
+    Transform* card = nullptr;
+    GameObject& window = BuildWindow(parent, "ViewWindow", {w, 1220}, 1010, card);
+    manager._viewWindow = window.AsRef();
+
+    manager._viewItemName = MakeRef(&LabelAt(card, "ViewItemName", w / 2, 84, {800, 90}, 48, Brown, true));
+    Frame frame = BuildFrame(card, "ViewPicture", w / 2, 380, 420);
+    manager._viewTile = MakeRef(&frame.tile);
+    manager._viewImage = MakeRef(&frame.thumb);
+
+    TrLabelAt(card, "RarityLabel", kRarity, 300, 660, {300, 64}, 36);
+    manager._rareText = MakeRef(&LabelAt(card, "RareText", 580, 660, {240, 64}, 42, PinkShade, true));
+    TrLabelAt(card, "OwnedLabel", kOwned, 300, 740, {300, 64}, 36);
+    manager._haveItemCount = MakeRef(&LabelAt(card, "HaveItemCount", 580, 740, {240, 64}, 42, Brown, true));
+    auto& note = Ui("NotOwnedNote", card);
+    CentreAt(note, w / 2, 818, {600, 56});
+    TrLabel(note, kNotOwned, 32, MutedShade);
+    manager._notOwnedNote = note.AsRef();
+
+    auto& priceIcon = Ui("BuyPriceIcon", card);
+    CentreAt(priceIcon, 330, 900, {72, 72});
+    SheetPicture(priceIcon, "icons", "icon_cloth");
+    manager._buyText = MakeRef(&LabelAt(card, "BuyPrice", 500, 900, {260, 72}, 44, Brown, true));
+
+    ButtonParts buy = TrButton(card, "BuyButton", kBuy, {360, 120}, Pink, PinkShade, ButtonSoundType::buttontap);
+    CentreAt(buy.obj, w / 2 - 200, 1020, {360, 120});
+    OnClick(buy.button, manager, [](CollectionManager& m) { m.BuyItem(); });
+    ButtonParts sell = TrButton(card, "SellOpenButton", kSell, {360, 120}, Mint, MintShade);
+    CentreAt(sell.obj, w / 2 + 200, 1020, {360, 120});
+    manager._openSellWindow = MakeRef(&sell.button);
+    OnClick(sell.button, manager, [](CollectionManager& m) { m.OpenSellWindow(); });
+
+    ButtonParts close =
+        TrButton(card, "ViewCloseButton", kClose, {300, 92}, Muted, MutedShade, ButtonSoundType::buttonclose);
+    CentreAt(close.obj, w / 2, 1150, {300, 92});
+    OnClick(close.button, manager, [](CollectionManager& m) { m.CloseWindow(); });
+}
+
+void BuildSellWindow(Transform* parent, CollectionManager& manager) {
+    constexpr float w = 820;
+    Transform* card = nullptr;
+    GameObject& window = BuildWindow(parent, "SellWindow", {w, 1000}, 1010, card);
+    manager._sellWindow = window.AsRef();
+
+    TrLabelAt(card, "SellQuestion", kHowMany, w / 2, 70, {740, 70}, 40, Brown, true);
+    manager._sellItemName = MakeRef(&LabelAt(card, "SellItemName", w / 2, 150, {740, 70}, 38));
+    Frame frame = BuildFrame(card, "SellPicture", w / 2, 340, 260);
+    frame.tile.color = Cream;
+    manager._sellImage = MakeRef(&frame.thumb);
+    auto& rare = Ui("RareBadge", card);
+    CentreAt(rare, w / 2 + 150, 230, {120, 56});
+    Fill(rare, Pink, 28);
+    auto& rareLabel = Ui("RareText2", &rare.transform());
+    rareLabel.transform().Stretch();
+    manager._rareText2 = MakeRef(&Label(rareLabel, "", 30, Color::White(), true));
+
+    ButtonParts minus = MakeButton(card, "SellMinusButton", "-", {120, 120}, Cream, PanelEdge);
+    CentreAt(minus.obj, w / 2 - 200, 580, {120, 120});
+    minus.label.color = Brown;
+    minus.label.fontSize = 60;
+    OnClick(minus.button, manager, [](CollectionManager& m) { m.SellMinusItem(); });
+    manager._sellCountText = MakeRef(&LabelAt(card, "SellCount", w / 2, 580, {200, 100}, 60, Brown, true));
+    ButtonParts plus = MakeButton(card, "SellPlusButton", "+", {120, 120}, Cream, PanelEdge);
+    CentreAt(plus.obj, w / 2 + 200, 580, {120, 120});
+    plus.label.color = Brown;
+    plus.label.fontSize = 60;
+    OnClick(plus.button, manager, [](CollectionManager& m) { m.SellAddItem(); });
+
+    auto& priceIcon = Ui("SellPriceIcon", card);
+    CentreAt(priceIcon, 270, 720, {72, 72});
+    SheetPicture(priceIcon, "icons", "icon_cloth");
+    manager._sellPriceText = MakeRef(&LabelAt(card, "SellPrice", 450, 720, {260, 72}, 44, MintShade, true));
+
+    ButtonParts sell = TrButton(card, "SellButton", kSell, {320, 116}, Pink, PinkShade, ButtonSoundType::buttontap);
+    CentreAt(sell.obj, w / 2 - 180, 880, {320, 116});
+    OnClick(sell.button, manager, [](CollectionManager& m) { m.SellItem(); });
+    // Cancelling goes back to the view window.
+    ButtonParts cancel =
+        TrButton(card, "SellCancelButton", kCancel, {320, 116}, Muted, MutedShade, ButtonSoundType::buttonclose);
+    CentreAt(cancel.obj, w / 2 + 180, 880, {320, 116});
+    Ref<GameObject> windowRef = window.AsRef();
+    cancel.button.onClick.AddListener([windowRef] {
+        if (GameObject* win = windowRef.Get()) win->SetActive(false);
+    });
+}
+
+}  // namespace
+
+void CollectionLayout() {
+    // The long-lived managers the screen needs (a copy of one that already
+    // lives removes itself).
+    GameObject::Create("ImageLoader").AddComponent<ImageLoader>();
+    GameObject::Create("CostumeCore").AddComponent<CostumeCore>();
+
+    auto& root = Screen("CollectionRoot");
+    auto& bg = Ui("Background", &root.transform());
+    bg.transform().Stretch();
+    Picture(bg, "bg_collection", false);
+
+    auto& safe = Ui("SafeArea", &root.transform());
+    safe.transform().Stretch();
+    safe.AddComponent<SafeAreaUI>();
+    Transform* s = &safe.transform();
+
+    auto& manager = safe.AddComponent<CollectionManager>();
+    BuildProgress(s, manager);
+    BuildTabs(s, manager);
+    BuildList(s, manager);
+
+    auto back = PinkButton(s, "ReturnButton", Tr(kBack), {380, 116}, ButtonSoundType::buttonclose);
+    FromBottom(back.obj, {380, 116}, 30);
+    back.label.gameObject().AddComponent<TranslateText>()._targetID = kBack;
+    auto& change = back.obj.AddComponent<ChangeScene>();
+    change.sceneName = Scenes::Home;
+    change.IsQuickChange = false;
+    Ref<ChangeScene> changeRef = MakeRef(&change);
+    back.button.onClick.AddListener([changeRef] {
+        if (ChangeScene* c = changeRef.Get()) c->ChangeScenes();
+    });
+
+    // The windows last, so they cover the screen's controls.
+    BuildViewWindow(s, manager);
+    BuildSellWindow(s, manager);
+}
