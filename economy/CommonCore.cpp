@@ -5,6 +5,7 @@
 #include "core/PlayerDataService.h"
 #include "core/TranslationIds.h"
 #include "core/Utils.h"
+#include "economy/ClothShopCore.h"
 #include "economy/NumberFormat.h"
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
@@ -168,8 +169,10 @@ void CommonCore::PayDiamond_Local(int _count) {
 }
 
 void CommonCore::OpenClothShop() {
-    // The cloth shop panel opens from here once the shop is part of the game.
-    Log::Warning("[OpenClothShop] the cloth shop is not available yet");
+    if (ClothShopCore* shop = ClothShopCore::Instance())
+        shop->OpenClothShop();
+    else
+        Log::Warning("[OpenClothShop] there is no cloth shop");
 }
 
 void CommonCore::SNSShare() {

@@ -56,7 +56,7 @@ public:
     // Lowers the free balance and saves the records.
     void PayDiamond_Local(int _count);
 
-    // The "+" of the cloth counter.
+    // The "+" of the cloth counter: opens the cloth shop.
     void OpenClothShop();
 
     // Takes a screenshot and shares it, unless a share is under way.

@@ -4,6 +4,8 @@
 #include "collection/ItemEffectLayout.h"
 #include "core/TavloExtensions.h"
 #include "core/TranslationIds.h"
+#include "economy/ClothShopCore.h"
+#include "economy/ClothShopLayout.h"
 #include "economy/CommonCore.h"
 #include "platform/GameObject.h"
 #include "platform/Platform.h"
@@ -182,6 +184,7 @@ GameObject& BuildAdCore() {
 
 void BuildLongLivedUi() {
     if (!CommonCore::Instance()) CommonLayout::BuildHeader();
+    if (!ClothShopCore::Instance()) ClothShopLayout::Build();
     if (!ItemEffect::main.Get()) {
         GameObject& reveal = ItemEffectLayout::Build();
         GameObject::DontDestroyOnLoad(&reveal);

@@ -1,7 +1,7 @@
 #pragma once
 // Builds the long-lived screens that show over every scene: the currency
 // header (CommonCore), the reveal panel (ItemEffect) and the advertising
-// manager (AdCore) and the first-run tutorial. Called by the first scene's layout; each part is built
+// manager (AdCore), the cloth shop and the first-run tutorial. Called by the first scene's layout; each part is built
 // only when it does not exist yet, so building the first scene again adds
 // nothing. Every part keeps itself alive across scene changes.
 class GameObject;

@@ -1,0 +1,80 @@
+#include "economy/ClothShopCore.h"
+
+#include "core/GameManager.h"
+#include "core/PlayerDataService.h"
+#include "core/TavloExtensions.h"
+#include "economy/CommonCore.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/ui/Text.h"
+#include "presentation/PopupMessage.h"
+#include "presentation/Popups.h"
+#include "presentation/UiKit.h"
+
+#include <climits>
+#include <cstdint>
+#include <string>
+
+namespace {
+constexpr ClothShopCore::Pack kPacks[ClothShopCore::PackCount] = {
+    {10, 500}, {50, 2500}, {120, 7200}, {250, 16250}, {450, 31500}};
+constexpr ClothShopCore::Pack kNoPack{100, 0};
+
+bool IsPack(int i) { return i >= 0 && i < ClothShopCore::PackCount; }
+}  // namespace
+
+ClothShopCore::Pack ClothShopCore::PackOf(int _i) { return IsPack(_i) ? kPacks[_i] : kNoPack; }
+
+void ClothShopCore::OpenClothShop() {
+    SetCountText();
+    if (GameObject* shop = _shopObj.Get()) shop->SetActive(true);
+}
+
+void ClothShopCore::CloseShop() {
+    if (GameObject* shop = _shopObj.Get()) shop->SetActive(false);
+}
+
+bool ClothShopCore::IsOpen() const {
+    const GameObject* shop = _shopObj.Get();
+    return shop && shop->activeSelf();
+}
+
+void ClothShopCore::SetCountText() {
+    Log::Info("布片をセットします");
+    const std::string unit = UiKit::Tr(ClothUnitId);
+    for (int k = 0; k < PackCount; ++k)
+        if (Text* label = _countText[static_cast<size_t>(k)].Get())
+            label->text = std::to_string(kPacks[k].cloth) + unit;
+}
+
+void ClothShopCore::BuyCloth(int _i) {
+    if (!IsPack(_i)) {
+        // No pack button passes such an index; paying for no cloth would only lose diamonds.
+        Log::Error("[BuyCloth] Error: no pack " + std::to_string(_i));
+        return;
+    }
+    const Pack pack = PackOf(_i);
+    CommonCore* header = CommonCore::Instance();
+    if (!header) {
+        Log::Error("[BuyCloth] Error: no currency header to pay with");
+        return;
+    }
+    if (static_cast<int64_t>(header->LocalDiamond()) + header->PaidDiamond() < pack.price) {
+        Log::Info("ダイヤが足りません:" + std::to_string(header->TotalDiamond()) + " < " + std::to_string(pack.price));
+        const std::string message = UiKit::Tr(NotEnoughDiamondsId) + "\n" + UiKit::Tr(GetDiamondsId);
+        const std::string cancel = UiKit::Tr(CancelId);
+        TavloExtensions::Open<PopupMessage>(Popups::PopupMessage, [message, cancel](PopupMessage& p) {
+            p.Init(message);
+            p.SetButtonMessage2(cancel);
+        });
+        return;
+    }
+    Log::Info("布を買います:" + std::to_string(pack.cloth) + " (" + std::to_string(pack.price) + "ダイヤ)");
+    header->PayDiamond(pack.price);
+    PlayerDataService& data = SVC::PlayerData();
+    const int64_t coin = static_cast<int64_t>(data.Main.Coin) + pack.cloth;
+    data.Main.Coin = coin > INT_MAX ? INT_MAX : static_cast<int>(coin);
+    data.SavePlayerData();
+    header->ReflashHeader();
+    CloseShop();
+}
