@@ -103,7 +103,9 @@ int RunGame(const AppOptions& opt) {
     const uint64_t seed = opt.seed ? *opt.seed : std::random_device{}();
     engine::SeededRandom random(seed);
     engine::MainThreadQueue queue;
-    engine::DesktopAppInfo app(TAVLO_VERSION, opt.dataDir, false);
+    // The outside services are local stand-ins, so the network counts as reachable
+    // unless the settings say otherwise.
+    engine::DesktopAppInfo app(TAVLO_VERSION, opt.dataDir, settings.Bool("network.online", true));
     standins::JsonlAnalytics analytics(opt.dataDir + "/analytics.jsonl");
     standins::LocalGameBackend backend(opt.dataDir + "/backend.db", standins::LocalGameBackend::OptionsFrom(settings));
     standins::LocalDataStore dataStore(opt.dataDir + "/datastore.db", standins::LocalDataStore::OptionsFrom(settings));

@@ -9,15 +9,15 @@
 #include "gacha/GachaLayout.h"
 #include "gacha/GachaSelectLayout.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/SceneManager.h"
-#include "presentation/ComingSoonLayout.h"
 #include "presentation/LoadingLayout.h"
 #include "presentation/Scenes.h"
 
 #include <map>
 
 namespace {
-// Each screen's layout; a screen missing here is not open yet and says so.
+// Each screen's layout.
 const std::map<Scenes, SceneManager::Layout>& Layouts() {
     static const std::map<Scenes, SceneManager::Layout> layouts = {
         {Scenes::Title, TitleLayout},
@@ -38,7 +38,10 @@ void RegisterGameScenes() {
     for (int i = 0; i <= 8; ++i) {
         const Scenes s = static_cast<Scenes>(i);
         auto it = Layouts().find(s);
-        SceneManager::Layout layout = it != Layouts().end() ? it->second : [s] { ComingSoonLayout(s); };
+        SceneManager::Layout layout = it != Layouts().end() ? it->second : [s] {
+            Log::Error(std::string("Scene ") + SceneName(s) + " has no layout");
+            GameObject::Create(std::string(SceneName(s)) + "Root");
+        };
         SceneManager::RegisterScene(SceneName(s), SceneBuildIndex(s), layout);
     }
 }

@@ -50,9 +50,6 @@ constexpr int ShareHashtag = 115;
 constexpr int TutorialFirst = 120;
 constexpr int TutorialSteps = 22;
 
-// Rows after the tutorial's messages.
-constexpr int ComingSoon = TutorialFirst + TutorialSteps;  // a screen that is not open yet
-
 // Every Id from 0 up to (not including) Count is used by some screen.
-constexpr int Count = ComingSoon + 1;
+constexpr int Count = TutorialFirst + TutorialSteps;
 }  // namespace TranslationIds

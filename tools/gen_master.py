@@ -209,13 +209,6 @@ TUTORIAL = [
 ]
 
 
-# Rows after the tutorial's messages.
-LATE_TEXTS = [
-    ("このお部屋はただいま準備中です。もうすこし待っててね！", "This room is still being set up. Please come back soon!",
-     "a screen that is not open yet"),
-]
-
-
 def translations():
     rows = list(TEXTS)
     if len(rows) > TUTORIAL_FIRST:
@@ -224,7 +217,6 @@ def translations():
         sys.exit("translation Ids %d.. are missing before the tutorial messages" % len(rows))
     for ja, en, _, what in TUTORIAL:
         rows.append((ja, en, "tutorial: " + what))
-    rows.extend(LATE_TEXTS)
     return [{"Id": i, "Japanese": ja, "English": en} for i, (ja, en, _) in enumerate(rows)], rows
 
 
