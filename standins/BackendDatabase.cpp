@@ -1,16 +1,10 @@
 #include "standins/BackendDatabase.h"
 
+#include "standins/SqliteFile.h"
+
 #include <fmt/format.h>
-#include <sqlite3.h>
 
-#include <chrono>
 #include <climits>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace standins {
 
@@ -32,78 +26,8 @@ constexpr const char* kSchema[] = {
 };
 constexpr const char* kTables[] = {"accounts", "balances", "currencies", "currency_changes"};
 
-// One prepared statement, finalized when it goes out of scope.
-class Stmt {
-public:
-    Stmt(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
-    ~Stmt() { sqlite3_finalize(s_); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-
-    bool Ok() const { return rc_ == SQLITE_OK && s_; }
-    Stmt& Bind(int i, const std::string& text) {
-        if (Ok()) sqlite3_bind_text(s_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Stmt& Bind(int i, int64_t v) {
-        if (Ok()) sqlite3_bind_int64(s_, i, v);
-        return *this;
-    }
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int Step() { return Ok() ? sqlite3_step(s_) : rc_; }
-    int64_t Int(int col) const { return sqlite3_column_int64(s_, col); }
-    std::string Text(int col) const {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
-        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s_, col))) : std::string();
-    }
-
-private:
-    sqlite3_stmt* s_ = nullptr;
-    int rc_ = SQLITE_ERROR;
-};
-
-// A write transaction that rolls back unless committed.
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db) : db_(db) {
-        ok_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Transaction() {
-        if (ok_ && !done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    bool Began() const { return ok_; }
-    bool Commit() {
-        done_ = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-        return done_;
-    }
-
-private:
-    sqlite3* db_;
-    bool ok_ = false;
-    bool done_ = false;
-};
-
-bool LooksLikeDatabase(const std::string& path) {
-    static const char kMagic[] = "SQLite format 3";
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return true;  // missing: SQLite creates it
-    char head[sizeof kMagic] = {};
-    const size_t n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    return n == 0 || (n == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
-}
-
-// The server's own clock, in UTC.
-std::string UtcNow() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
-}
+using Stmt = SqliteFile::Stmt;
+using Transaction = SqliteFile::Transaction;
 
 // Account numbers become 16-hex-digit player ids. Multiplying by an odd
 // constant is a bijection on 64 bits, so distinct numbers give distinct ids.
@@ -129,77 +53,19 @@ BackendError Refusal(BackendErrorKind kind, const char* api, std::string message
 }  // namespace
 
 BackendDatabase::OpenResult BackendDatabase::Open(const std::string& requested) {
+    const SqliteFileFormat format{"backend database", kApplicationId, kFormatVersion, kTables, kSchema};
+    SqliteFile::Opened opened = SqliteFile::Open(requested, format);
     OpenResult result;
-    std::error_code ec;
-    const std::string path = fs::absolute(requested, ec).lexically_normal().string();
-    auto fail = [&](const std::string& why) {
-        result.error = fmt::format("the backend database {} cannot be used: {}", path, why);
-        return std::move(result);
-    };
-    if (requested.empty() || fs::is_directory(path, ec)) return fail("it is not a file");
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    if (!LooksLikeDatabase(path)) return fail("it is not a database");
-
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::unique_ptr<BackendDatabase> db(new BackendDatabase(raw, path));
-    if (rc != SQLITE_OK) return fail(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-    sqlite3_extended_result_codes(raw, 1);
-    // The game and an operator command may write at the same time.
-    sqlite3_busy_timeout(raw, 5000);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-
-    int64_t appId = 0, version = 0, tables = 0;
-    {
-        Stmt s(raw, "PRAGMA application_id");
-        if (s.Step() != SQLITE_ROW) return fail(db->SqlError());
-        appId = s.Int(0);
-    }
-    {
-        Stmt s(raw, "PRAGMA user_version");
-        if (s.Step() != SQLITE_ROW) return fail(db->SqlError());
-        version = s.Int(0);
-    }
-    {
-        Stmt s(raw, "SELECT count(*) FROM sqlite_master");
-        if (s.Step() != SQLITE_ROW) return fail(db->SqlError());
-        tables = s.Int(0);
-    }
-    const bool fresh = tables == 0 && version == 0 && (appId == 0 || appId == kApplicationId);
-    if (!fresh) {
-        if (appId != kApplicationId)
-            return fail(fmt::format("it is not a backend database (application id {})", appId));
-        if (version != kFormatVersion) return fail(fmt::format("it has format {}, not {}", version, kFormatVersion));
-        for (const char* t : kTables) {
-            Stmt s(raw, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
-            s.Bind(1, std::string(t));
-            if (s.Step() != SQLITE_ROW) return fail(fmt::format("its table {} is missing", t));
-        }
-    }
-    {
-        Stmt s(raw, "PRAGMA journal_mode=WAL");
-        if (s.Step() != SQLITE_ROW) return fail(db->SqlError());
-    }
-    if (!db->Exec("PRAGMA synchronous=NORMAL")) return fail(db->SqlError());
-    if (fresh) {
-        Transaction tx(raw);
-        if (!tx.Began()) return fail(db->SqlError());
-        for (const char* sql : kSchema)
-            if (!db->Exec(sql)) return fail(db->SqlError());
-        if (!db->Exec(fmt::format("PRAGMA application_id={}", kApplicationId).c_str()) ||
-            !db->Exec(fmt::format("PRAGMA user_version={}", kFormatVersion).c_str()) || !tx.Commit())
-            return fail(db->SqlError());
-    }
-    result.db = std::move(db);
+    if (opened.db)
+        result.db.reset(new BackendDatabase(opened.db, std::move(opened.path)));
+    else
+        result.error = std::move(opened.error);
     return result;
 }
 
 BackendDatabase::~BackendDatabase() { sqlite3_close(db_); }
 
-bool BackendDatabase::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-std::string BackendDatabase::SqlError() const { return db_ ? sqlite3_errmsg(db_) : "no database"; }
+std::string BackendDatabase::SqlError() const { return SqliteFile::Error(db_); }
 
 bool BackendDatabase::CurrencyDefined(const std::string& code) {
     Stmt s(db_, "SELECT 1 FROM currencies WHERE code = ?1");
@@ -248,7 +114,7 @@ BackendOutcome<LoginResult> BackendDatabase::Login(const std::string& customId, 
     }
     const std::string playerId = PlayerIdOf(seq);
     Stmt insert(db_, "INSERT INTO accounts (seq, player_id, custom_id, created_at) VALUES (?1, ?2, ?3, ?4)");
-    insert.Bind(1, seq).Bind(2, playerId).Bind(3, customId).Bind(4, UtcNow());
+    insert.Bind(1, seq).Bind(2, playerId).Bind(3, customId).Bind(4, SqliteFile::UtcNow());
     if (insert.Step() != SQLITE_DONE || !tx.Commit()) {
         out.error = Refusal(BackendErrorKind::InternalError, kApi, SqlError());
         return out;
@@ -303,7 +169,7 @@ BackendOutcome<ModifyUserVirtualCurrencyResult> BackendDatabase::Modify(const st
         Stmt log(
             db_,
             "INSERT INTO currency_changes (player_id, code, change, balance_after, at) VALUES (?1, ?2, ?3, ?4, ?5)");
-        log.Bind(1, playerId).Bind(2, code).Bind(3, delta).Bind(4, after).Bind(5, UtcNow());
+        log.Bind(1, playerId).Bind(2, code).Bind(3, delta).Bind(4, after).Bind(5, SqliteFile::UtcNow());
         if (log.Step() != SQLITE_DONE) return refuse(BackendErrorKind::InternalError, SqlError());
     }
     if (!tx.Commit()) return refuse(BackendErrorKind::InternalError, SqlError());

@@ -67,7 +67,6 @@ public:
 
 private:
     BackendDatabase(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
-    bool Exec(const char* sql);
     std::string SqlError() const;
     bool CurrencyDefined(const std::string& code);
 

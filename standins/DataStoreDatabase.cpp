@@ -1,15 +1,8 @@
 #include "standins/DataStoreDatabase.h"
 
+#include "standins/SqliteFile.h"
+
 #include <fmt/format.h>
-#include <sqlite3.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace standins {
 
@@ -28,84 +21,8 @@ constexpr const char* kSchema[] = {
 };
 constexpr const char* kTables[] = {"objects", "fields"};
 
-// One prepared statement, finalized when it goes out of scope.
-class Stmt {
-public:
-    Stmt(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
-    ~Stmt() { sqlite3_finalize(s_); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-
-    bool Ok() const { return rc_ == SQLITE_OK && s_; }
-    Stmt& Bind(int i, const std::string& text) {
-        if (Ok()) sqlite3_bind_text(s_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Stmt& Bind(int i, int64_t v) {
-        if (Ok()) sqlite3_bind_int64(s_, i, v);
-        return *this;
-    }
-    Stmt& Bind(int i, const DataStoreValue& v) {
-        if (const auto* s = std::get_if<std::string>(&v)) return Bind(i, *s);
-        return Bind(i, std::get<int64_t>(v));
-    }
-    int Step() { return Ok() ? sqlite3_step(s_) : rc_; }
-    int64_t Int(int col) const { return sqlite3_column_int64(s_, col); }
-    std::string Text(int col) const {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
-        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s_, col))) : std::string();
-    }
-    DataStoreValue Value(int col) const {
-        if (sqlite3_column_type(s_, col) == SQLITE_INTEGER) return Int(col);
-        return Text(col);
-    }
-
-private:
-    sqlite3_stmt* s_ = nullptr;
-    int rc_ = SQLITE_ERROR;
-};
-
-// A write transaction that rolls back unless committed.
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db) : db_(db) {
-        ok_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Transaction() {
-        if (ok_ && !done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    bool Began() const { return ok_; }
-    bool Commit() {
-        done_ = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-        return done_;
-    }
-
-private:
-    sqlite3* db_;
-    bool ok_ = false;
-    bool done_ = false;
-};
-
-bool LooksLikeDatabase(const std::string& path) {
-    static const char kMagic[] = "SQLite format 3";
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return true;  // missing: SQLite creates it
-    char head[sizeof kMagic] = {};
-    const size_t n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    return n == 0 || (n == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
-}
-
-std::string UtcNow() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
-}
+using Stmt = SqliteFile::Stmt;
+using Transaction = SqliteFile::Transaction;
 
 // Object numbers become 16-hex-digit object ids (a bijection on 64 bits).
 std::string ObjectIdOf(int64_t seq) {
@@ -124,79 +41,19 @@ bool DataStoreDatabase::ValidName(const std::string& name) {
 }
 
 DataStoreDatabase::OpenResult DataStoreDatabase::Open(const std::string& requested) {
+    const SqliteFileFormat format{"data-store database", kApplicationId, kFormatVersion, kTables, kSchema};
+    SqliteFile::Opened opened = SqliteFile::Open(requested, format);
     OpenResult result;
-    std::error_code ec;
-    const std::string path = fs::absolute(requested, ec).lexically_normal().string();
-    auto fail = [&](const std::string& why) {
-        result.db.reset();
-        result.error = fmt::format("the data-store database {} cannot be used: {}", path, why);
-        return std::move(result);
-    };
-    if (requested.empty() || fs::is_directory(path, ec)) return fail("it is not a file");
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    if (!LooksLikeDatabase(path)) return fail("it is not a database");
-
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::unique_ptr<DataStoreDatabase> db(new DataStoreDatabase(raw, path));
-    if (rc != SQLITE_OK) return fail(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
-    sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, 5000);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-
-    int64_t appId = 0, version = 0, tables = 0;
-    {
-        Stmt s(raw, "PRAGMA application_id");
-        if (s.Step() != SQLITE_ROW) return fail(db->SqlError());
-        appId = s.Int(0);
-    }
-    {
-        Stmt s(raw, "PRAGMA user_version");
-        if (s.Step() != SQLITE_ROW) return fail(db->SqlError());
-        version = s.Int(0);
-    }
-    {
-        Stmt s(raw, "SELECT count(*) FROM sqlite_master");
-        if (s.Step() != SQLITE_ROW) return fail(db->SqlError());
-        tables = s.Int(0);
-    }
-    const bool fresh = tables == 0 && version == 0 && (appId == 0 || appId == kApplicationId);
-    if (!fresh) {
-        if (appId != kApplicationId)
-            return fail(fmt::format("it is not a data-store database (application id {})", appId));
-        if (version != kFormatVersion) return fail(fmt::format("it has format {}, not {}", version, kFormatVersion));
-        for (const char* t : kTables) {
-            Stmt s(raw, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
-            s.Bind(1, std::string(t));
-            if (s.Step() != SQLITE_ROW) return fail(fmt::format("its table {} is missing", t));
-        }
-    }
-    {
-        Stmt s(raw, "PRAGMA journal_mode=WAL");
-        if (s.Step() != SQLITE_ROW) return fail(db->SqlError());
-    }
-    if (!db->Exec("PRAGMA synchronous=NORMAL")) return fail(db->SqlError());
-    if (fresh) {
-        Transaction tx(raw);
-        if (!tx.Began()) return fail(db->SqlError());
-        for (const char* sql : kSchema)
-            if (!db->Exec(sql)) return fail(db->SqlError());
-        if (!db->Exec(fmt::format("PRAGMA application_id={}", kApplicationId).c_str()) ||
-            !db->Exec(fmt::format("PRAGMA user_version={}", kFormatVersion).c_str()) || !tx.Commit())
-            return fail(db->SqlError());
-    }
-    result.db = std::move(db);
+    if (opened.db)
+        result.db.reset(new DataStoreDatabase(opened.db, std::move(opened.path)));
+    else
+        result.error = std::move(opened.error);
     return result;
 }
 
 DataStoreDatabase::~DataStoreDatabase() { sqlite3_close(db_); }
 
-bool DataStoreDatabase::Exec(const char* sql) {
-    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-std::string DataStoreDatabase::SqlError() const { return db_ ? sqlite3_errmsg(db_) : "no database"; }
+std::string DataStoreDatabase::SqlError() const { return SqliteFile::Error(db_); }
 
 std::optional<DataStoreObject> DataStoreDatabase::Load(int64_t seq, const std::string& className,
                                                        const std::string& objectId) {
@@ -206,7 +63,7 @@ std::optional<DataStoreObject> DataStoreDatabase::Load(int64_t seq, const std::s
     s.Bind(1, seq);
     int rc;
     while ((rc = s.Step()) == SQLITE_ROW) {
-        const DataStoreValue v = s.Value(1);
+        const DataStoreValue v = s.ValueAt(1);
         if (const auto* text = std::get_if<std::string>(&v))
             object.Set(s.Text(0), *text);
         else
@@ -266,7 +123,7 @@ DataStoreOutcome<DataStoreObject> DataStoreDatabase::Save(const DataStoreObject&
 
     Transaction tx(db_);
     if (!tx.Began()) return refuse("InternalError", SqlError());
-    const std::string now = UtcNow();
+    const std::string now = SqliteFile::UtcNow();
     int64_t seq = 0;
     std::string objectId = object.ObjectId();
     if (objectId.empty()) {

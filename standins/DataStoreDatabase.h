@@ -53,7 +53,6 @@ public:
 
 private:
     DataStoreDatabase(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
-    bool Exec(const char* sql);
     std::string SqlError() const;
     std::optional<DataStoreObject> Load(int64_t seq, const std::string& className, const std::string& objectId);
 
