@@ -17,7 +17,6 @@
 #include "presentation/UiKit.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,13 +38,7 @@ const std::vector<ListTab>& Tabs() {
     return tabs;
 }
 
-int TabOf(int type) {
-    const auto& tabs = Tabs();
-    for (size_t i = 0; i < tabs.size(); ++i)
-        for (CostumeDataType list : tabs[i].lists)
-            if (static_cast<int>(list) == type) return static_cast<int>(i);
-    return -1;
-}
+int TabOf(int type) { return ListTabs::TabOf(Tabs(), type); }
 
 }  // namespace CollectionScreen
 
@@ -85,10 +78,6 @@ constexpr float kCellSize = 220;
 constexpr float kCellGap = 24;
 constexpr int kColumns = 4;
 
-constexpr Color kTabOff = Color::Hex(0xFFF1F5);
-constexpr Color kTabOn = Color::Hex(0xF59AB5);
-constexpr Color kChipOff = Color::Hex(0xFFFBF4);
-constexpr Color kChipOn = Color::Hex(0x8FD3B8);
 constexpr Color kCountBack{0.42f, 0.29f, 0.23f, 0.8f};
 constexpr Color kDim{0.2f, 0.12f, 0.1f, 0.55f};
 constexpr Color kGaugeTrack = Color::Hex(0xF2D9C4);
@@ -210,68 +199,35 @@ void BuildProgress(Transform* parent, CollectionManager& manager) {
     manager._progressText = MakeRef(&text);
 }
 
-// The tab strip and its number chips, highlighted by the list shown.
-struct TabStrip {
-    std::vector<Ref<Image>> tabFaces;
-    std::vector<Ref<GameObject>> chipRows;
-    std::vector<std::vector<Ref<Image>>> chipFaces;
-
-    void Show(int type) const {
-        const int open = TabOf(type);
-        const auto& tabs = Tabs();
-        for (size_t i = 0; i < tabs.size(); ++i) {
-            if (Image* face = tabFaces[i].Get()) face->color = static_cast<int>(i) == open ? kTabOn : kTabOff;
-            if (GameObject* row = chipRows[i].Get()) row->SetActive(static_cast<int>(i) == open);
-            for (size_t j = 0; j < chipFaces[i].size(); ++j)
-                if (Image* face = chipFaces[i][j].Get())
-                    face->color = static_cast<int>(tabs[i].lists[j]) == type ? kChipOn : kChipOff;
-        }
-    }
-};
-
 void BuildTabs(Transform* parent, CollectionManager& manager) {
-    auto strip = std::make_shared<TabStrip>();
-    const auto& tabs = Tabs();
-    for (size_t i = 0; i < tabs.size(); ++i) {
-        const ListTab& tab = tabs[i];
+    ListTabs::Layout layout;
+    layout.tabSize = {kTabWidth, kTabHeight};
+    layout.tabMinFontSize = 20;
+    layout.chipSize = {kChipWidth, kChipHeight};
+    const int tabCount = static_cast<int>(Tabs().size());
+    layout.tabCentre = [tabCount](size_t i) {
         const int row = static_cast<int>(i) / kTabsPerRow;
         const int col = static_cast<int>(i) % kTabsPerRow;
-        const int inRow = row == 0 ? kTabsPerRow : static_cast<int>(tabs.size()) - kTabsPerRow;
+        const int inRow = row == 0 ? kTabsPerRow : tabCount - kTabsPerRow;
         const float rowWidth = inRow * kTabWidth + (inRow - 1) * kTabGap;
-        const float x = 540 - rowWidth / 2 + kTabWidth / 2 + col * (kTabWidth + kTabGap);
-        const float y = kTabTop + kTabHeight / 2 + row * (kTabHeight + kTabGap);
-        ButtonParts b = TrButton(parent, tab.name, tab.labelId, {kTabWidth, kTabHeight}, kTabOff, PanelEdge);
-        CentreAt(b.obj, x, y, {kTabWidth, kTabHeight});
-        b.label.fontSize = 32;
-        b.label.minFontSize = 20;
-        b.label.wrap = false;
-        b.label.color = Brown;
-        strip->tabFaces.push_back(MakeRef(&b.face));
-        const int first = static_cast<int>(tab.lists.front());
-        OnClick(b.button, manager, [first](CollectionManager& m) { m.SwitchConstume(first); });
-
-        // Number chips for a tab with several lists, in one centred row.
-        auto& chips = Ui(tab.name + "Lists", parent);
-        const float chipsWidth = tab.lists.size() * kChipWidth + (tab.lists.size() - 1) * kChipGap;
+        return Vector2{540 - rowWidth / 2 + kTabWidth / 2 + col * (kTabWidth + kTabGap),
+                       kTabTop + kTabHeight / 2 + row * (kTabHeight + kTabGap)};
+    };
+    // The number chips in one centred row.
+    layout.placeRow = [](GameObject& chips, size_t lists) {
+        const float chipsWidth = lists * kChipWidth + (lists - 1) * kChipGap;
         CentreAt(chips, 540, kChipTop + kChipHeight / 2, {chipsWidth, kChipHeight});
-        strip->chipRows.push_back(chips.AsRef());
-        strip->chipFaces.emplace_back();
-        if (tab.lists.size() > 1) {
-            for (size_t j = 0; j < tab.lists.size(); ++j) {
-                const int list = static_cast<int>(tab.lists[j]);
-                ButtonParts chip = MakeButton(&chips.transform(), std::string(CostumeDataTypeName(tab.lists[j])),
-                                              std::to_string(j + 1), {kChipWidth, kChipHeight}, kChipOff, PanelEdge);
-                CentreAt(chip.obj, kChipWidth / 2 + j * (kChipWidth + kChipGap), kChipHeight / 2,
-                         {kChipWidth, kChipHeight});
-                chip.label.color = Brown;
-                chip.label.fontSize = 36;
-                strip->chipFaces.back().push_back(MakeRef(&chip.face));
-                OnClick(chip.button, manager, [list](CollectionManager& m) { m.SwitchConstume(list); });
-            }
-        }
-        chips.SetActive(false);
-    }
-    manager.onSwitched = [strip](int type) { strip->Show(type); };
+    };
+    layout.chipCentre = [](size_t j) { return Vector2{kChipWidth / 2 + j * (kChipWidth + kChipGap), kChipHeight / 2}; };
+    Ref<CollectionManager> ref = MakeRef(&manager);
+    // A tab opens its first list.
+    auto onTab = [ref](size_t i) {
+        if (CollectionManager* m = ref.Get()) m->SwitchConstume(static_cast<int>(Tabs()[i].lists.front()));
+    };
+    auto onList = [ref](int list) {
+        if (CollectionManager* m = ref.Get()) m->SwitchConstume(list);
+    };
+    manager.onSwitched = ListTabs::Build(parent, Tabs(), layout, onTab, onList);
 }
 
 void BuildList(Transform* parent, CollectionManager& manager) {

@@ -4,6 +4,7 @@
 // has several lists), the scrolling grid of every item of the list, the view
 // and sell windows, and the back control ("ReturnButton") that leads home.
 #include "costume/CostumeDataType.h"
+#include "costume/ListTabs.h"
 
 #include <string>
 #include <vector>
@@ -14,11 +15,7 @@ namespace CollectionScreen {
 
 // One tab: its object name, its label, and the lists it opens, in the order
 // of its number chips (the first one opens with the tab).
-struct ListTab {
-    std::string name;
-    int labelId;
-    std::vector<CostumeDataType> lists;
-};
+using ::ListTab;
 // The tabs in reading order; together they hold each of the sixteen lists once.
 const std::vector<ListTab>& Tabs();
 // The tab that holds list type, or -1.

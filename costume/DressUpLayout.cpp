@@ -20,7 +20,6 @@
 #include "presentation/TranslateText.h"
 #include "presentation/UiKit.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,13 +41,7 @@ const std::vector<ListTab>& Tabs() {
     return tabs;
 }
 
-int TabOf(int type) {
-    const auto& tabs = Tabs();
-    for (size_t i = 0; i < tabs.size(); ++i)
-        for (CostumeDataType list : tabs[i].lists)
-            if (static_cast<int>(list) == type) return static_cast<int>(i);
-    return -1;
-}
+int TabOf(int type) { return ListTabs::TabOf(Tabs(), type); }
 
 namespace {
 float ListPadding() { return (ListWidth - Columns * CellSize - (Columns - 1) * CellGap) / 2; }
@@ -66,10 +59,6 @@ using namespace DressUpScreen;
 
 constexpr int kBack = 23;
 
-constexpr Color kTabOff = Color::Hex(0xFFF1F5);
-constexpr Color kTabOn = Color::Hex(0xF59AB5);
-constexpr Color kChipOff = Color::Hex(0xFFFBF4);
-constexpr Color kChipOn = Color::Hex(0x8FD3B8);
 constexpr Color kCountBack{0.42f, 0.29f, 0.23f, 0.8f};
 
 // Places obj with its centre at (x, y) pixels from the parent's top-left corner.
@@ -127,68 +116,26 @@ int ListToOpen(const ListTab& tab) {
     return static_cast<int>(tab.lists.front());
 }
 
-// The tab strip and its number chips, highlighted by the list open now.
-struct TabStrip {
-    std::vector<Ref<Image>> tabFaces;
-    std::vector<Ref<GameObject>> chipRows;
-    std::vector<std::vector<Ref<Image>>> chipFaces;
-
-    void Show(int type) const {
-        const int open = TabOf(type);
-        const auto& tabs = Tabs();
-        for (size_t i = 0; i < tabs.size(); ++i) {
-            if (Image* face = tabFaces[i].Get()) face->color = static_cast<int>(i) == open ? kTabOn : kTabOff;
-            if (GameObject* row = chipRows[i].Get()) row->SetActive(static_cast<int>(i) == open);
-            for (size_t j = 0; j < chipFaces[i].size(); ++j)
-                if (Image* face = chipFaces[i][j].Get())
-                    face->color = static_cast<int>(tabs[i].lists[j]) == type ? kChipOn : kChipOff;
-        }
-    }
-};
-
 void BuildTabs(Transform* parent, DressUpManaeger_Kesto& manager) {
-    auto strip = std::make_shared<TabStrip>();
-    Ref<DressUpManaeger_Kesto> managerRef = MakeRef(&manager);
-    const auto& tabs = Tabs();
-    for (size_t i = 0; i < tabs.size(); ++i) {
-        const ListTab& tab = tabs[i];
-        const Vector2 at = TabCentre(static_cast<int>(i));
-        ButtonParts b = MakeButton(parent, tab.name, Tr(tab.labelId), {TabWidth, TabHeight}, kTabOff, PanelEdge);
-        CentreAt(b.obj, at.x, at.y, {TabWidth, TabHeight});
-        b.label.fontSize = 32;
-        b.label.minFontSize = 18;
-        b.label.wrap = false;
-        b.label.color = Brown;
-        b.label.gameObject().AddComponent<TranslateText>()._targetID = tab.labelId;
-        strip->tabFaces.push_back(MakeRef(&b.face));
-        const size_t index = i;
-        b.button.onClick.AddListener([managerRef, index] {
-            if (DressUpManaeger_Kesto* m = managerRef.Get()) m->SwitchConstume(ListToOpen(Tabs()[index]));
-        });
-
-        // Number chips for a tab with several lists.
-        auto& row = Ui(tab.name + "Lists", parent);
-        const float rowHeight = tab.lists.size() * (ChipHeight + ChipGap);
+    ListTabs::Layout layout;
+    layout.tabSize = {TabWidth, TabHeight};
+    layout.tabMinFontSize = 18;
+    layout.chipSize = {ChipWidth, ChipHeight};
+    layout.tabCentre = [](size_t i) { return TabCentre(static_cast<int>(i)); };
+    // The number chips in a column right of the character.
+    layout.placeRow = [](GameObject& row, size_t lists) {
+        const float rowHeight = lists * (ChipHeight + ChipGap);
         row.transform().Place({1, 1}, {ChipWidth, rowHeight}, {-ChipRight, -TabTop}, {1, 1});
-        strip->chipRows.push_back(row.AsRef());
-        strip->chipFaces.emplace_back();
-        if (tab.lists.size() > 1) {
-            for (size_t j = 0; j < tab.lists.size(); ++j) {
-                const int list = static_cast<int>(tab.lists[j]);
-                ButtonParts chip = MakeButton(&row.transform(), std::string(CostumeDataTypeName(tab.lists[j])),
-                                              std::to_string(j + 1), {ChipWidth, ChipHeight}, kChipOff, PanelEdge);
-                CentreAt(chip.obj, ChipWidth / 2, ChipHeight / 2 + j * (ChipHeight + ChipGap), {ChipWidth, ChipHeight});
-                chip.label.color = Brown;
-                chip.label.fontSize = 36;
-                strip->chipFaces.back().push_back(MakeRef(&chip.face));
-                chip.button.onClick.AddListener([managerRef, list] {
-                    if (DressUpManaeger_Kesto* m = managerRef.Get()) m->SwitchConstume(list);
-                });
-            }
-        }
-        row.SetActive(false);
-    }
-    manager.onSwitched = [strip](int type) { strip->Show(type); };
+    };
+    layout.chipCentre = [](size_t j) { return Vector2{ChipWidth / 2, ChipHeight / 2 + j * (ChipHeight + ChipGap)}; };
+    Ref<DressUpManaeger_Kesto> managerRef = MakeRef(&manager);
+    auto onTab = [managerRef](size_t i) {
+        if (DressUpManaeger_Kesto* m = managerRef.Get()) m->SwitchConstume(ListToOpen(Tabs()[i]));
+    };
+    auto onList = [managerRef](int list) {
+        if (DressUpManaeger_Kesto* m = managerRef.Get()) m->SwitchConstume(list);
+    };
+    manager.onSwitched = ListTabs::Build(parent, Tabs(), layout, onTab, onList);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // scrolling grid of owned items below her, and the back control
 // ("ReturnButton") that leads home.
 #include "costume/CostumeDataType.h"
+#include "costume/ListTabs.h"
 #include "platform/Math.h"
 
 #include <string>
@@ -26,11 +27,7 @@ constexpr float CharaScale = 0.44f;
 
 // One tab: its object name, its label, and the lists it opens, in the order
 // of its number chips.
-struct ListTab {
-    std::string name;
-    int labelId;
-    std::vector<CostumeDataType> lists;
-};
+using ::ListTab;
 // The tabs, left to right. Lists whose items the character cannot draw
 // (no UUID marker leads back to them) are not offered.
 const std::vector<ListTab>& Tabs();
