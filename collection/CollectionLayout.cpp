@@ -4,6 +4,7 @@
 #include "collection/CollectionManager.h"
 #include "core/ChangeScene.h"
 #include "costume/CostumeCore.h"
+#include "costume/ItemCell.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GridLayoutGroup.h"
@@ -78,7 +79,6 @@ constexpr float kCellSize = 220;
 constexpr float kCellGap = 24;
 constexpr int kColumns = 4;
 
-constexpr Color kCountBack{0.42f, 0.29f, 0.23f, 0.8f};
 constexpr Color kDim{0.2f, 0.12f, 0.1f, 0.55f};
 constexpr Color kGaugeTrack = Color::Hex(0xF2D9C4);
 
@@ -144,35 +144,12 @@ GameObject& BuildCell(Transform* parent) {
     Image& tile = Fill(cell, Color::White(), 24, true);
     auto& content = cell.AddComponent<CollectionContent>();
     content._targetTile = MakeRef(&tile);
-
-    auto& thumb = Ui("Thumb", &cell.transform());
-    thumb.transform().Stretch(16, 16, 16, 16);
-    Image& thumbImage = Fill(thumb, Color::Clear());
-    thumbImage.preserveAspect = true;
-    content._targetCostume = MakeRef(&thumbImage);
-
-    auto& count = Ui("Count", &cell.transform());
-    count.transform().Place({1, 0}, {86, 46}, {-10, 10}, {1, 0});
-    Fill(count, kCountBack, 23);
-    auto& countLabel = Ui("CountText", &count.transform());
-    countLabel.transform().Stretch();
-    Text& countText = Label(countLabel, "", 30, Color::White(), true);
-    content._countText = MakeRef(&countText);
-
-    auto& lock = Ui("Lock", &cell.transform());
-    lock.transform().Stretch();
-    Fill(lock, Color{1, 1, 1, 0.6f}, 24);
-    auto& lockIcon = Ui("LockIcon", &lock.transform());
-    lockIcon.transform().Place({0.5f, 0.5f}, {96, 96});
-    SheetPicture(lockIcon, "icons", "icon_lock");
-    lock.SetActive(false);
-    content._lockObj = lock.AsRef();
-
-    auto& button = cell.AddComponent<Button>();
-    button.targetGraphic = MakeRef<Graphic>(&tile);
-    cell.AddComponent<ButtonSound>();
+    ItemCell::Parts parts = ItemCell::AddParts(cell, tile, 16);
+    content._targetCostume = MakeRef(&parts.thumb);
+    content._countText = MakeRef(&parts.count);
+    content._lockObj = parts.lock.AsRef();
     Ref<CollectionContent> ref = MakeRef(&content);
-    button.onClick.AddListener([ref] {
+    parts.button.onClick.AddListener([ref] {
         if (CollectionContent* c = ref.Get()) c->SelectCostume();
     });
     return cell;

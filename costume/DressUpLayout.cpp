@@ -5,6 +5,7 @@
 #include "costume/CharaLayout.h"
 #include "costume/CostumeContent.h"
 #include "costume/CostumeCore.h"
+#include "costume/ItemCell.h"
 #include "costume/DressUpManaeger_Kesto.h"
 #include "costume/MyCharaManager.h"
 #include "platform/GameObject.h"
@@ -59,8 +60,6 @@ using namespace DressUpScreen;
 
 constexpr int kBack = 23;
 
-constexpr Color kCountBack{0.42f, 0.29f, 0.23f, 0.8f};
-
 // Places obj with its centre at (x, y) pixels from the parent's top-left corner.
 void CentreAt(GameObject& obj, float x, float y, Vector2 size) {
     obj.transform().Place({0, 1}, size, {x, -y}, {0.5f, 0.5f});
@@ -73,35 +72,12 @@ GameObject& BuildCell(Transform* parent) {
     Image& back = Fill(cell, Cream, 24, true);
     auto& content = cell.AddComponent<CostumeContent>();
     content._rareBack = MakeRef(&back);
-
-    auto& thumb = Ui("Thumb", &cell.transform());
-    thumb.transform().Stretch(14, 14, 14, 14);
-    Image& thumbImage = Fill(thumb, Color::Clear());
-    thumbImage.preserveAspect = true;
-    content._targetCostume = MakeRef(&thumbImage);
-
-    auto& count = Ui("Count", &cell.transform());
-    count.transform().Place({1, 0}, {86, 46}, {-10, 10}, {1, 0});
-    Fill(count, kCountBack, 23);
-    auto& countLabel = Ui("CountText", &count.transform());
-    countLabel.transform().Stretch();
-    Text& countText = Label(countLabel, "", 30, Color::White(), true);
-    content._countText = MakeRef(&countText);
-
-    auto& lock = Ui("Lock", &cell.transform());
-    lock.transform().Stretch();
-    Fill(lock, Color{1, 1, 1, 0.6f}, 24);
-    auto& lockIcon = Ui("LockIcon", &lock.transform());
-    lockIcon.transform().Place({0.5f, 0.5f}, {96, 96});
-    SheetPicture(lockIcon, "icons", "icon_lock");
-    lock.SetActive(false);
-    content._lockObj = lock.AsRef();
-
-    auto& button = cell.AddComponent<Button>();
-    button.targetGraphic = MakeRef<Graphic>(&back);
-    cell.AddComponent<ButtonSound>();
+    ItemCell::Parts parts = ItemCell::AddParts(cell, back, 14);
+    content._targetCostume = MakeRef(&parts.thumb);
+    content._countText = MakeRef(&parts.count);
+    content._lockObj = parts.lock.AsRef();
     Ref<CostumeContent> ref = MakeRef(&content);
-    button.onClick.AddListener([ref] {
+    parts.button.onClick.AddListener([ref] {
         if (CostumeContent* c = ref.Get()) c->SelectCostume();
     });
     return cell;
