@@ -7,9 +7,7 @@
 #include "costume/ItemCell.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "presentation/ButtonSound.h"
 #include "presentation/ImageLoader.h"
@@ -208,25 +206,8 @@ void BuildTabs(Transform* parent, CollectionManager& manager) {
 }
 
 void BuildList(Transform* parent, CollectionManager& manager) {
-    auto& list = Ui("CollectionList", parent);
-    list.transform().Place({0, 1}, {kListWidth, kListBottom - kListTop}, {kListLeft, -kListTop}, {0, 1});
-    Fill(list, Color{1, 0.965f, 0.914f, 0.92f}, 40, true);
-    auto& content = Ui("Content", &list.transform());
-    content.transform().anchorMin = {0, 1};
-    content.transform().anchorMax = {1, 1};
-    content.transform().pivot = {0.5f, 1};
-    content.transform().anchoredPosition = {0, 0};
-    content.transform().sizeDelta = {0, kListBottom - kListTop};
-    auto& grid = content.AddComponent<GridLayoutGroup>();
-    const float pad = (kListWidth - kColumns * kCellSize - (kColumns - 1) * kCellGap) / 2;
-    grid.cellSize = {kCellSize, kCellSize};
-    grid.spacing = {kCellGap, kCellGap};
-    grid.constraintCount = kColumns;
-    grid.padding = {pad, pad, pad, pad};
-    grid.resizeToFit = true;
-    auto& scroll = list.AddComponent<ScrollRect>();
-    scroll.content = content.AsRef();
-    scroll.horizontal = false;
+    GameObject& content = ItemCell::BuildGrid(
+        parent, "CollectionList", {kListLeft, kListTop, kListWidth, kListBottom, kCellSize, kCellGap, kColumns});
     manager._contentParent = content.AsRef();
     manager._createObject = [](Transform* p) -> GameObject& { return BuildCell(p); };
 }

@@ -11,9 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "presentation/ButtonSound.h"
 #include "presentation/ImageLoader.h"
@@ -155,25 +153,8 @@ void DressUpLayout() {
     plate.SetActive(false);
 
     // The owned items of the open list.
-    auto& list = Ui("CostumeList", s);
-    list.transform().Place({0, 1}, {ListWidth, ListBottom - ListTop}, {ListLeft, -ListTop}, {0, 1});
-    Fill(list, Color{1, 0.965f, 0.914f, 0.92f}, 40, true);
-    auto& content = Ui("Content", &list.transform());
-    content.transform().anchorMin = {0, 1};
-    content.transform().anchorMax = {1, 1};
-    content.transform().pivot = {0.5f, 1};
-    content.transform().anchoredPosition = {0, 0};
-    content.transform().sizeDelta = {0, ListBottom - ListTop};
-    auto& grid = content.AddComponent<GridLayoutGroup>();
-    const float pad = (ListWidth - Columns * CellSize - (Columns - 1) * CellGap) / 2;
-    grid.cellSize = {CellSize, CellSize};
-    grid.spacing = {CellGap, CellGap};
-    grid.constraintCount = Columns;
-    grid.padding = {pad, pad, pad, pad};
-    grid.resizeToFit = true;
-    auto& scroll = list.AddComponent<ScrollRect>();
-    scroll.content = content.AsRef();
-    scroll.horizontal = false;
+    GameObject& content =
+        ItemCell::BuildGrid(s, "CostumeList", {ListLeft, ListTop, ListWidth, ListBottom, CellSize, CellGap, Columns});
     manager._contentParent = content.AsRef();
     manager._createObject = [](Transform* parent) -> GameObject& { return BuildCell(parent); };
 

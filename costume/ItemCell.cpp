@@ -2,7 +2,9 @@
 
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "presentation/ButtonSound.h"
 #include "presentation/UiKit.h"
@@ -38,4 +40,28 @@ ItemCell::Parts ItemCell::AddParts(GameObject& cell, Image& tile, float thumbIns
     button.targetGraphic = MakeRef<Graphic>(&tile);
     cell.AddComponent<ButtonSound>();
     return {thumbImage, countText, lock, button};
+}
+
+GameObject& ItemCell::BuildGrid(Transform* parent, const std::string& name, const GridLayout& layout) {
+    const float height = layout.bottom - layout.top;
+    auto& list = Ui(name, parent);
+    list.transform().Place({0, 1}, {layout.width, height}, {layout.left, -layout.top}, {0, 1});
+    Fill(list, Color{1, 0.965f, 0.914f, 0.92f}, 40, true);
+    auto& content = Ui("Content", &list.transform());
+    content.transform().anchorMin = {0, 1};
+    content.transform().anchorMax = {1, 1};
+    content.transform().pivot = {0.5f, 1};
+    content.transform().anchoredPosition = {0, 0};
+    content.transform().sizeDelta = {0, height};
+    auto& grid = content.AddComponent<GridLayoutGroup>();
+    const float pad = (layout.width - layout.columns * layout.cellSize - (layout.columns - 1) * layout.cellGap) / 2;
+    grid.cellSize = {layout.cellSize, layout.cellSize};
+    grid.spacing = {layout.cellGap, layout.cellGap};
+    grid.constraintCount = layout.columns;
+    grid.padding = {pad, pad, pad, pad};
+    grid.resizeToFit = true;
+    auto& scroll = list.AddComponent<ScrollRect>();
+    scroll.content = content.AsRef();
+    scroll.horizontal = false;
+    return content;
 }
