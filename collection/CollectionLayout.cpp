@@ -2,7 +2,6 @@
 
 #include "collection/CollectionContent.h"
 #include "collection/CollectionManager.h"
-#include "core/ChangeScene.h"
 #include "costume/CostumeCore.h"
 #include "costume/ItemCell.h"
 #include "platform/GameObject.h"
@@ -45,7 +44,6 @@ namespace {
 
 using namespace CollectionScreen;
 
-constexpr int kBack = 23;
 constexpr int kClose = 24;
 constexpr int kNotOwned = 57;
 constexpr int kOwned = 58;
@@ -335,16 +333,7 @@ void CollectionLayout() {
     BuildTabs(s, manager);
     BuildList(s, manager);
 
-    auto back = PinkButton(s, "ReturnButton", Tr(kBack), {380, 116}, ButtonSoundType::buttonclose);
-    FromBottom(back.obj, {380, 116}, 30);
-    back.label.gameObject().AddComponent<TranslateText>()._targetID = kBack;
-    auto& change = back.obj.AddComponent<ChangeScene>();
-    change.sceneName = Scenes::Home;
-    change.IsQuickChange = false;
-    Ref<ChangeScene> changeRef = MakeRef(&change);
-    back.button.onClick.AddListener([changeRef] {
-        if (ChangeScene* c = changeRef.Get()) c->ChangeScenes();
-    });
+    HomeReturnButton(s, {380, 116}, 30);
 
     // The windows last, so they cover the screen's controls.
     BuildViewWindow(s, manager);

@@ -1,6 +1,5 @@
 #include "costume/DressUpLayout.h"
 
-#include "core/ChangeScene.h"
 #include "core/TranslationIds.h"
 #include "costume/CharaLayout.h"
 #include "costume/CostumeContent.h"
@@ -16,7 +15,6 @@
 #include "presentation/ButtonSound.h"
 #include "presentation/ImageLoader.h"
 #include "presentation/SafeAreaUI.h"
-#include "presentation/TranslateText.h"
 #include "presentation/UiKit.h"
 
 #include <string>
@@ -55,8 +53,6 @@ Vector2 FirstCellCentre() { return {ListLeft + ListPadding() + CellSize / 2, Lis
 namespace {
 
 using namespace DressUpScreen;
-
-constexpr int kBack = 23;
 
 // Places obj with its centre at (x, y) pixels from the parent's top-left corner.
 void CentreAt(GameObject& obj, float x, float y, Vector2 size) {
@@ -158,14 +154,5 @@ void DressUpLayout() {
     manager._contentParent = content.AsRef();
     manager._createObject = [](Transform* parent) -> GameObject& { return BuildCell(parent); };
 
-    auto back = PinkButton(s, "ReturnButton", Tr(kBack), {380, 116}, ButtonSoundType::buttonclose);
-    FromBottom(back.obj, {380, 116}, 30);
-    back.label.gameObject().AddComponent<TranslateText>()._targetID = kBack;
-    auto& change = back.obj.AddComponent<ChangeScene>();
-    change.sceneName = Scenes::Home;
-    change.IsQuickChange = false;
-    Ref<ChangeScene> changeRef = MakeRef(&change);
-    back.button.onClick.AddListener([changeRef] {
-        if (ChangeScene* c = changeRef.Get()) c->ChangeScenes();
-    });
+    HomeReturnButton(s, {380, 116}, 30);
 }

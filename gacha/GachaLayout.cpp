@@ -1,6 +1,5 @@
 #include "gacha/GachaLayout.h"
 
-#include "core/ChangeScene.h"
 #include "core/SceneChenger.h"
 #include "gacha/GachaController.h"
 #include "gacha/GachaManager.h"
@@ -23,7 +22,6 @@ namespace {
 // Translation rows of the screen's captions.
 constexpr int kClothTab = 6;
 constexpr int kDiamondTab = 12;
-constexpr int kBack = 23;
 constexpr int kClose = 24;
 constexpr int kDrawOne = 25;
 constexpr int kDrawEleven = 26;
@@ -212,15 +210,7 @@ void GachaLayout() {
                Color::Hex(0x9479C2), 245, [](GachaController& c) { c.DrawGacha_Eleven(); });
     AdButton(t, controller);
 
-    auto back = PinkButton(t, "ReturnButton", Tr(kBack), {420, 124}, ButtonSoundType::buttonclose);
-    FromBottom(back.obj, {420, 124}, 90);
-    back.label.gameObject().AddComponent<TranslateText>()._targetID = kBack;
-    auto& home = back.obj.AddComponent<ChangeScene>();
-    home.sceneName = Scenes::Home;
-    Ref<ChangeScene> homeRef = MakeRef(&home);
-    back.button.onClick.AddListener([homeRef] {
-        if (ChangeScene* c = homeRef.Get()) c->ChangeScenes();
-    });
+    HomeReturnButton(t, {420, 124}, 90);
 
     DetailWindow(t, controller);
 }

@@ -7,7 +7,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/ButtonSound.h"
-#include "presentation/TranslateText.h"
 #include "presentation/UiKit.h"
 
 #include <string>
@@ -16,7 +15,6 @@ using namespace UiKit;
 
 namespace {
 constexpr int kChoose = 33;
-constexpr int kBack = 23;
 constexpr int kClothSingle = 28;
 constexpr int kDiamondSingle = 30;
 constexpr int kDrawOne = 25;
@@ -82,13 +80,5 @@ void GachaSelectLayout() {
     Banner(t, select, toGacha, "SelectDiamond", 2, "gacha_banner_diamond", "gacha_machine_diamond", "icon_diamond",
            kDiamondSingle, 920);
 
-    auto back = PinkButton(t, "ReturnButton", Tr(kBack), {420, 124}, ButtonSoundType::buttonclose);
-    FromBottom(back.obj, {420, 124}, 110);
-    back.label.gameObject().AddComponent<TranslateText>()._targetID = kBack;
-    auto& home = back.obj.AddComponent<ChangeScene>();
-    home.sceneName = Scenes::Home;
-    Ref<ChangeScene> homeRef = MakeRef(&home);
-    back.button.onClick.AddListener([homeRef] {
-        if (ChangeScene* c = homeRef.Get()) c->ChangeScenes();
-    });
+    HomeReturnButton(t, {420, 124}, 110);
 }

@@ -1,5 +1,6 @@
 #include "presentation/UiKit.h"
 
+#include "core/ChangeScene.h"
 #include "core/GameManager.h"
 #include "core/PlayerDataService.h"
 #include "core/TavloExtensions.h"
@@ -125,6 +126,20 @@ ButtonParts MakeButton(Transform* parent, const std::string& name, const std::st
 ButtonParts PinkButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size,
                        ButtonSoundType sound) {
     return MakeButton(parent, name, text, size, Pink, PinkShade, sound);
+}
+
+ChangeScene& HomeReturnButton(Transform* parent, Vector2 size, float bottom) {
+    constexpr int kBack = 23;
+    auto back = PinkButton(parent, "ReturnButton", Tr(kBack), size, ButtonSoundType::buttonclose);
+    FromBottom(back.obj, size, bottom);
+    back.label.gameObject().AddComponent<TranslateText>()._targetID = kBack;
+    auto& home = back.obj.AddComponent<ChangeScene>();
+    home.sceneName = Scenes::Home;
+    Ref<ChangeScene> homeRef = MakeRef(&home);
+    back.button.onClick.AddListener([homeRef] {
+        if (ChangeScene* c = homeRef.Get()) c->ChangeScenes();
+    });
+    return home;
 }
 
 }  // namespace UiKit

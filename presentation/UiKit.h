@@ -11,6 +11,7 @@
 #include <string>
 
 class Button;
+class ChangeScene;
 class Image;
 class Text;
 
@@ -67,4 +68,7 @@ ButtonParts MakeButton(Transform* parent, const std::string& name, const std::st
                        Color shade, ButtonSoundType sound = ButtonSoundType::buttontap);
 ButtonParts PinkButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size,
                        ButtonSoundType sound = ButtonSoundType::buttontap);
+// The pink "ReturnButton", `bottom` pixels above the parent's bottom edge,
+// labelled with the translated "back" and leading to the home screen.
+ChangeScene& HomeReturnButton(Transform* parent, Vector2 size, float bottom);
 }  // namespace UiKit
