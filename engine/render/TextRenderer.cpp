@@ -190,17 +190,21 @@ const TextRenderer::Cached* TextRenderer::RunTexture(std::u32string_view text, i
     }
     TTF_Font* f = Font(px, bold);
     if (!f || !renderer_) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) return nullptr;
     Cached c;
+    if (!FromSurface(TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255}), c)) return nullptr;
+    return &(runs_[key] = c);
+}
+
+bool TextRenderer::FromSurface(SDL_Surface* s, Cached& c) {
+    if (!s) return false;
     c.texture = SDL_CreateTextureFromSurface(renderer_, s);
     c.w = s->w;
     c.h = s->h;
     c.lastUsed = frame_;
     SDL_FreeSurface(s);
-    if (!c.texture) return nullptr;
+    if (!c.texture) return false;
     SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-    return &(runs_[key] = c);
+    return true;
 }
 
 const TextRenderer::Cached* TextRenderer::GlyphTexture(char32_t cp, int px, bool bold) {
@@ -212,16 +216,8 @@ const TextRenderer::Cached* TextRenderer::GlyphTexture(char32_t cp, int px, bool
     }
     TTF_Font* f = Font(px, bold);
     if (!f || !renderer_) return nullptr;
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255});
-    if (!s) return nullptr;
     Cached c;
-    c.texture = SDL_CreateTextureFromSurface(renderer_, s);
-    c.w = s->w;
-    c.h = s->h;
-    c.lastUsed = frame_;
-    SDL_FreeSurface(s);
-    if (!c.texture) return nullptr;
-    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+    if (!FromSurface(TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255}), c)) return nullptr;
     return &(glyphs_[key] = c);
 }
 

@@ -12,6 +12,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 struct _TTF_Font;
 
 namespace engine {
@@ -65,6 +66,8 @@ private:
     Arranged Layout(const RichText& rich, float wrapWidth, int pixelSize, bool bold, float lineSpacing);
     const Cached* RunTexture(std::u32string_view text, int pixelSize, bool bold);
     const Cached* GlyphTexture(char32_t cp, int pixelSize, bool bold);
+    // Turns a rendered white surface into a cached texture (frees the surface).
+    bool FromSurface(SDL_Surface* surface, Cached& cached);
     float GlyphAdvance(char32_t cp, int pixelSize, bool bold);
     static bool IsNumeric(std::u32string_view text);
 
