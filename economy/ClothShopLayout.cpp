@@ -90,7 +90,7 @@ GameObject& Build() {
         }
 
         ButtonParts close =
-            MakeButton(c, "ClothShopClose", Tr(kClose), {320, 100}, Muted, MutedShade, ButtonSoundType::buttonclose);
+            MakeButton(c, "ClothShopClose", "", {320, 100}, Muted, MutedShade, ButtonSoundType::buttonclose);
         CentreAt(close.obj, kCardWidth / 2, kCardHeight - 90, {320, 100});
         close.label.gameObject().AddComponent<TranslateText>()._targetID = kClose;
         close.button.onClick.AddListener([self] {
