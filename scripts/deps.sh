@@ -10,6 +10,10 @@ PACKAGES=(
   librsvg2-dev libcairo2-dev libsodium-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-mplus xvfb xauth locales-all
+  libvorbis-dev libfontconfig-dev
+  libcpp-httplib-dev libssl-dev libcurl4-openssl-dev libpq-dev postgresql
+  clang libclang-rt-14-dev
+  dpkg-dev fakeroot appstream desktop-file-utils
 )
 
 missing=()
