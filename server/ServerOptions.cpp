@@ -1,0 +1,34 @@
+#include "server/ServerOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace server {
+
+int ParseServerOptions(int argc, char** argv, ServerOptions& o) {
+    CLI::App app{
+        "tavlo-server: the game backend (paid diamonds) and the data store (backups, update info, push, "
+        "user accounts) of Tavlo, as JSON over HTTP"};
+    app.add_option("--host", o.host, "address to listen on (default 127.0.0.1, loopback only)");
+    app.add_option("--port", o.port, "port to listen on; 0 picks a free one (default 8470)")
+        ->check(CLI::Range(0, 65535));
+    app.add_option("--data-dir", o.dataDir, "folder of the SQLite database files (default tavlo-server-data)");
+    app.add_option("--db", o.db, "database: empty for SQLite files in --data-dir");
+    app.add_option("--threads", o.threads, "requests handled at once (default 8)")->check(CLI::Range(1, 256));
+    app.add_flag("--quiet", o.quiet, "no log line per request");
+    app.add_option("--port-file", o.portFile, "write the port to this file once listening");
+    auto* push = app.add_subcommand("push", "send a push notification to every registered device, then exit");
+    push->add_option("--title", o.pushTitle, "title")->required();
+    push->add_option("--message", o.pushMessage, "message")->required();
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+    o.sendPush = push->parsed();
+    return -1;
+}
+
+}  // namespace server

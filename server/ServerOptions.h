@@ -1,0 +1,24 @@
+#pragma once
+// The command line of tavlo-server.
+#include <string>
+
+namespace server {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";  // loopback unless told otherwise
+    int port = 8470;                 // 0: any free port (printed on start)
+    std::string dataDir = "tavlo-server-data";
+    std::string db;        // "" (SQLite files in dataDir) or a postgresql:// address
+    int threads = 8;       // requests handled at once
+    bool quiet = false;    // no line per request
+    std::string portFile;  // when set, the port is written there once listening
+    // Operator commands instead of serving.
+    bool sendPush = false;  // send a notification to every registered device
+    std::string pushTitle, pushMessage;
+};
+
+// Parses argv; returns the exit status when the process should end at once
+// (--help: 0, a bad option: 2), else -1.
+int ParseServerOptions(int argc, char** argv, ServerOptions& options);
+
+}  // namespace server

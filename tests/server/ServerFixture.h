@@ -1,0 +1,39 @@
+#pragma once
+// A server's request layer on a fresh data folder, with a clock the test moves.
+#include "server/ServerApi.h"
+#include "server/ServerStorage.h"
+#include "tests/support/TestPlatform.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+class ServerFixture : public ::testing::Test {
+protected:
+    TempDir dir;
+    server::ServerStorage storage{dir.Path()};
+    std::atomic<int64_t> now{1'800'000'000};
+    server::ServerApi api{storage, [this] { return now.load(); }};
+
+    void SetUp() override { ASSERT_EQ(storage.Check(), ""); }
+
+    server::ApiResponse Post(const std::string& path, const nlohmann::json& body, const std::string& token = "") {
+        return api.Handle({path, token.empty() ? "" : "Bearer " + token, body.dump()});
+    }
+    nlohmann::json Json(const server::ApiResponse& r) { return nlohmann::json::parse(r.body); }
+
+    // Logs in (creating the account) and answers the session token.
+    std::string Login(const std::string& customId) {
+        auto r = Post("/backend/login", {{"customId", customId}, {"createAccount", true}});
+        EXPECT_EQ(r.status, 200) << r.body;
+        return Json(r).value("sessionToken", "");
+    }
+    int Balance(const std::string& token) {
+        auto r = Post("/backend/inventory", nlohmann::json::object(), token);
+        EXPECT_EQ(r.status, 200) << r.body;
+        return Json(r)["currencies"].value("DI", -1);
+    }
+};
