@@ -251,6 +251,7 @@ void BuildViewWindow(Transform* parent, CollectionManager& manager) {
     ButtonParts buy = TrButton(card, "BuyButton", kBuy, {360, 120}, Pink, PinkShade, ButtonSoundType::buttontap);
     CentreAt(buy.obj, w / 2 - 200, 1020, {360, 120});
     OnClick(buy.button, manager, [](CollectionManager& m) { m.BuyItem(); });
+    manager._buyButton = MakeRef(&buy.button);
     ButtonParts sell = TrButton(card, "SellOpenButton", kSell, {360, 120}, Mint, MintShade);
     CentreAt(sell.obj, w / 2 + 200, 1020, {360, 120});
     manager._openSellWindow = MakeRef(&sell.button);

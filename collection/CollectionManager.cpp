@@ -5,6 +5,7 @@
 #include "core/PlayerDataService.h"
 #include "core/TavloExtensions.h"
 #include "costume/CostumeCore.h"
+#include "costume/CostumeRules.h"
 #include "economy/CommonCore.h"
 #include "economy/NumberFormat.h"
 #include "platform/GameObject.h"
@@ -165,6 +166,7 @@ void CollectionManager::ViewItem(const CostumeParts& _parts) {
     if (Image* tile = _viewTile.Get()) TavloExtensions::SetTextureAsync(tile, RareTilePath(_parts.Rare));
     if (Text* t = _haveItemCount.Get()) t->text = std::to_string(_parts.Count);
     if (Button* sell = _openSellWindow.Get()) sell->interactable = _parts.Count > 0;
+    if (Button* buy = _buyButton.Get()) buy->interactable = ForSale();
     if (GameObject* note = _notOwnedNote.Get()) note->SetActive(_parts.Count <= 0);
 }
 
@@ -220,7 +222,16 @@ void CollectionManager::SellItem() {
     SwitchConstume(setTypeNumber);
 }
 
+bool CollectionManager::ForSale() const {
+    return CostumeRules::TransUUIDToDataType(targetparts.UUID) == static_cast<CostumeDataType>(setTypeNumber);
+}
+
 void CollectionManager::BuyItem() {
+    if (!ForSale()) {
+        // Owners of an older prize of these lists keep and may sell it; nobody buys a new one.
+        Log::Warning("[BuyItem] " + targetparts.UUID + " cannot be worn and is not for sale");
+        return;
+    }
     PlayerDataService& data = SVC::PlayerData();
     if (data.Main.Coin < buyValue) {
         Log::Info("布が足りません:" + std::to_string(data.Main.Coin) + " < " + std::to_string(buyValue));

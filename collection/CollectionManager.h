@@ -56,6 +56,7 @@ public:
     Ref<Text> _rareText;
     Ref<Text> _rareText2;
     Ref<Button> _openSellWindow;
+    Ref<Button> _buyButton;         // (optional)
     Ref<Image> _viewTile;           // rarity tile behind the view's picture (optional)
     Ref<GameObject> _notOwnedNote;  // "not owned yet", shown for an item with no copy (optional)
 
@@ -93,8 +94,11 @@ public:
     // Sells sellCount copies of targetparts. A count outside 1..owned (the
     // counts changed under the window) sells nothing.
     void SellItem();
-    // Buys one copy of targetparts, or says the cloth is not enough.
+    // Buys one copy of targetparts, or says the cloth is not enough. An item the
+    // character cannot wear (its UUID leads to another list) is not for sale.
     void BuyItem();
+    // Whether targetparts, an item of the list shown, is for sale.
+    bool ForSale() const;
 
     // The rules of the price table, by rarity code: the buy price (100 for a
     // code not in the table), the price one sold copy gives (a tenth, rounded

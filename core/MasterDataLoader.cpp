@@ -597,6 +597,15 @@ void CheckGachas(Report& report, const Rows<GachaEntity>& gachas, const Rows<Gac
             report.Field(table, p, "Type", fmt::format("expected a costume list name, found {}", Quote(d.Type)));
             continue;
         }
+        if (const std::string wornFrom = MasterDataLoader::ListOfUUID(d.Name); wornFrom != d.Type) {
+            // The character finds an item's pieces from its UUID: a prize of a list no UUID leads to
+            // could be won but never worn.
+            report.Field(table, p, "Type",
+                         fmt::format("{} is a prize of {}, but its UUID leads the game to list {}: it could "
+                                     "never be worn",
+                                     Quote(d.Name), d.Type, wornFrom));
+            continue;
+        }
         if (!presentLists.count(d.Type)) continue;  // that list is reported on its own
         auto list = items.find(d.Type);
         auto item = list == items.end() ? std::map<std::string, int>::const_iterator{} : list->second.find(d.Name);

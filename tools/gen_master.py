@@ -299,6 +299,26 @@ def costume_tables(items):
     return tables
 
 
+# The markers the game looks for in a UUID to find the item's list, in the order it tests them.
+MARKERS = [("T1", "Tops1"), ("T2", "Tops2"), ("T3", "Tops3"), ("BTM1", "Bottoms1"), ("BTM2", "Bottoms2"),
+           ("SS", "SocksShoes"), ("SP", "Special"), ("ONE3", "OnePiece3"), ("ONE2", "OnePiece2"),
+           ("ONE1", "OnePiece1"), ("ACT", "AccessoryTop"), ("ACB", "AccessoryTop"), ("BRB", "BraceletDouble")]
+
+
+def list_of_uuid(uuid):
+    for marker, lst in MARKERS:
+        if marker in uuid:
+            return lst
+    return "Tops1"
+
+
+def wearable(it):
+    """The character can draw an item only when its UUID leads to its own list; the items of
+    AccessoryLeft, AccessoryRight, BraceletLeft and BraceletRight stay in the tables for the
+    players who own them, but are never prizes."""
+    return list_of_uuid(it["uuid"]) == it["list"]
+
+
 def gacha_tables(items):
     gachas = [
         {"Id": 1, "Name": "布ガチャ", "ImageName": "gacha_cloth", "CostType": "Coin", "CostSingle": 1000,
@@ -315,7 +335,7 @@ def gacha_tables(items):
     for gacha_id in (1, 2):
         for it in items:
             lot = weights[gacha_id].get(it["rare"])
-            if not lot:
+            if not lot or not wearable(it):
                 continue
             details.append({
                 "Id": gacha_id,

@@ -388,6 +388,29 @@ TEST_F(CollectionTest, BuyingAgainstTheCloth) {
     }
 }
 
+TEST_F(CollectionTest, AnItemTheCharacterCannotWearIsKeptAndSoldButNeverBought) {
+    // A bracelet of an older gacha, in a list no UUID leads to: its owner still sees and sells it.
+    Own("BRB_L00001", 5);
+    Cloth() = 1000000;
+    SVC::PlayerData().SavePlayerData();
+    Enter();
+    Screen().SwitchConstume(static_cast<int>(CostumeDataType::BraceletLeft));
+    engine.RunFrames(2);
+    View("BRB_L00001");
+    EXPECT_FALSE(Screen()._buyButton->interactable);
+    EXPECT_TRUE(Screen()._openSellWindow->interactable);
+    Screen().BuyItem();
+    engine.RunFrames(2);
+    EXPECT_EQ(Cloth(), 1000000);
+    EXPECT_EQ(StoredCount("BRB_L00001"), 5);
+
+    // A wearable item of the same tab is for sale.
+    Screen().SwitchConstume(static_cast<int>(CostumeDataType::BraceletDouble));
+    engine.RunFrames(2);
+    View("BRB_D00001");
+    EXPECT_TRUE(Screen()._buyButton->interactable);
+}
+
 TEST_F(CollectionTest, EveryListHasATabAndOneChip) {
     std::map<int, int> seen;
     for (const CollectionScreen::ListTab& tab : CollectionScreen::Tabs())

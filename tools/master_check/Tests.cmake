@@ -13,6 +13,7 @@ set(cases
   "rank_order|RankExpList|4|\"Rank\": 5|\"Rank\": 6|table RankExpList, row 4, field Rank: expected 5 (the row's position + 1), found 6"
   "wrong_marker|Tops2|0|\"UUID\": \"T2_00001\",|\"UUID\": \"T3_00001\",|table Tops2, row 0, field UUID: \"T3_00001\" leads the game to list Tops3"
   "empty_text|TranslationList|38|\"English\": \"Wheat\"}|\"English\": \"\"}|table TranslationList, row 38, field English: is empty"
+  "unwearable_prize|GachaDetailList|0|\"Type\": \"Tops1\", \"Name\": \"T1_00001\",|\"Type\": \"BraceletLeft\", \"Name\": \"BRB_L00001\",|table GachaDetailList, row 0, field Type: \"BRB_L00001\" is a prize of BraceletLeft, but its UUID leads the game to list BraceletDouble"
   "bad_slot|Bottoms1|0|\"CostumeType\": \"Bottoms\",|\"CostumeType\": \"Skirt\",|table Bottoms1, row 0, field CostumeType: expected a CostumeType name")
 foreach(c ${cases})
   string(REPLACE "|" ";" parts "${c}")
