@@ -326,10 +326,12 @@ def gacha_tables(items):
         {"Id": 2, "Name": "ダイヤガチャ", "ImageName": "gacha_diamond", "CostType": "Diamond", "CostSingle": 10,
          "CostMulti": 100},
     ]
-    # Weights per rarity. Cloth gacha: everyday items; diamond gacha: the premium ones.
+    # Weights per item by rarity. Cloth gacha: everyday items; diamond gacha: the premium ones.
+    # With the catalogue's counts this makes about N 73 %, R 23 %, SR 4 % in the cloth gacha and
+    # SR 58 %, PN 30 %, PR 10 %, PSR 2 % in the diamond gacha (README.md lists the shares).
     weights = {
-        1: {"N": 60, "R": 25, "SR": 6},
-        2: {"SR": 40, "PN": 30, "PR": 10, "PSR": 3},
+        1: {"N": 60, "R": 20, "SR": 4},
+        2: {"SR": 30, "PN": 30, "PR": 8, "PSR": 2},
     }
     details = []
     for gacha_id in (1, 2):

@@ -198,10 +198,11 @@ TEST_F(CollectionTest, FirstFrameShowsEveryTops1ItemWithTheOwnedShare) {
     Enter();
     ASSERT_TRUE(CollectionManager::main);
     EXPECT_EQ(Screen().setTypeNumber, static_cast<int>(CostumeDataType::Tops1));
-    // A new player owns only the default white T-shirt of the four Tops1 items.
-    EXPECT_EQ(CellUuids(), (Strings{"T1_00001", "T1_00002", "T1_00003", "T1_00004"}));
-    EXPECT_EQ(Screen()._progressText->text, "25%\u3000(1/4)");
-    EXPECT_FLOAT_EQ(Screen()._progressGauge->fillAmount, 0.25f);
+    // A new player owns only the default white T-shirt of the eight Tops1 items, shown by rarity.
+    EXPECT_EQ(CellUuids(), (Strings{"T1_00001", "T1_00002", "T1_00005", "T1_00006", "T1_00003", "T1_00007", "T1_00004",
+                                    "T1_00008"}));
+    EXPECT_EQ(Screen()._progressText->text, "13%\u3000(1/8)");
+    EXPECT_FLOAT_EQ(Screen()._progressGauge->fillAmount, 0.125f);
     EXPECT_EQ(Cell("T1_00001")._countText->text, "x1");
     EXPECT_EQ(Cell("T1_00002")._countText->text, "x0");
     EXPECT_FALSE(Cell("T1_00002")._lockObj->activeSelf()) << "collection cells never show the lock";
@@ -219,13 +220,15 @@ TEST_F(CollectionTest, SwitchingListsRebuildsCellsAndShare) {
     Enter();
     Screen().SwitchConstume(static_cast<int>(CostumeDataType::Tops3));
     engine.RunFrames(1);
-    // Master order SR, PN, PR, PSR is already rarity order here.
-    EXPECT_EQ(CellUuids(), (Strings{"T3_00001", "T3_00002", "T3_00003", "T3_00004"}));
-    EXPECT_EQ(Screen()._progressText->text, "50%\u3000(2/4)");
+    // Grouped by rarity R, SR, PN, PR, PSR, each group in master order.
+    EXPECT_EQ(CellUuids(), (Strings{"T3_00005", "T3_00001", "T3_00006", "T3_00002", "T3_00007", "T3_00003", "T3_00008",
+                                    "T3_00004"}));
+    EXPECT_EQ(Screen()._progressText->text, "25%\u3000(2/8)");
     Screen().SwitchConstume(static_cast<int>(CostumeDataType::SocksShoes));
     engine.RunFrames(1);
-    EXPECT_EQ(CellUuids(), (Strings{"SS_00001", "SS_00016", "SS_00002", "SS_00003", "SS_00004"}));
-    EXPECT_EQ(Screen()._progressText->text, "20%\u3000(1/5)");
+    EXPECT_EQ(CellUuids(), (Strings{"SS_00001", "SS_00016", "SS_00005", "SS_00002", "SS_00006", "SS_00003", "SS_00007",
+                                    "SS_00004"}));
+    EXPECT_EQ(Screen()._progressText->text, "13%\u3000(1/8)");
     // A number that names no list: no cells, an empty share.
     Screen().SwitchConstume(99);
     engine.RunFrames(1);
@@ -263,7 +266,7 @@ TEST_F(CollectionTest, SellingThreeCopiesOfAnSRItem) {
     EXPECT_FALSE(WindowOpen(Screen()._sellWindow));
     engine.RunFrames(1);
     EXPECT_EQ(Cell("T1_00004")._countText->text, "x2");
-    EXPECT_EQ(Screen()._progressText->text, "50%\u3000(2/4)");
+    EXPECT_EQ(Screen()._progressText->text, "25%\u3000(2/8)");
 }
 
 TEST_F(CollectionTest, SellCountStaysWithinOneAndTheOwnedCount) {
@@ -310,7 +313,7 @@ TEST_F(CollectionTest, SellingTheLastDefaultCopyStoresZeroThatOutlivesARestart) 
     EXPECT_EQ(QueriedCount(CostumeDataType::Tops1, "T1_00001"), 0);
     engine.RunFrames(1);
     EXPECT_EQ(Cell("T1_00001")._countText->text, "x0");
-    EXPECT_EQ(Screen()._progressText->text, "0%\u3000(0/4)");
+    EXPECT_EQ(Screen()._progressText->text, "0%\u3000(0/8)");
 }
 
 TEST_F(CollectionTest, AnItemNotOwnedCannotBeSold) {

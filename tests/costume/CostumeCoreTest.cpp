@@ -61,11 +61,11 @@ TEST_F(CostumeCoreTest, TheFirstWardrobeSurvivesAndALaterCopyRemovesItself) {
     EXPECT_EQ(CostumeCore::Instance(), first);
     // The tables arrive in a later frame; then the records are read and the dump runs.
     EXPECT_FALSE(SVC::PlayerData().Main.IsInited);
-    EXPECT_EQ(Logged("要素数:4"), 0);
+    EXPECT_EQ(Logged("要素数:8"), 0);
     engine.Frame();
     EXPECT_TRUE(SVC::MasterData().IsInitedMasterData());
     EXPECT_TRUE(SVC::PlayerData().Main.IsInited);
-    EXPECT_EQ(Logged("要素数:4"), 1);  // Tops3 has four items
+    EXPECT_EQ(Logged("要素数:8"), 1);  // Tops3 has eight items
 
     Load("Two");
     engine.Frame();
@@ -75,7 +75,7 @@ TEST_F(CostumeCoreTest, TheFirstWardrobeSurvivesAndALaterCopyRemovesItself) {
     EXPECT_NE(GameObject::Find("Wardrobe1"), nullptr);
     EXPECT_EQ(GameObject::Find("Wardrobe2"), nullptr);
     // The copy's completion ran all the same, at once since the tables were there.
-    EXPECT_EQ(Logged("要素数:5"), 1);  // SocksShoes has five items
+    EXPECT_EQ(Logged("要素数:8"), 2);  // SocksShoes, also eight
     EXPECT_EQ(assets.Requests("GameMaster"), 1);
 }
 
@@ -97,7 +97,7 @@ TEST_F(CostumeCoreTest, ACopyGoneBeforeTheTablesArriveStillDumpsItsList) {
     Load("One");
     EXPECT_EQ(GameObject::Find("WardrobeB"), nullptr);  // removed before its first frame
     engine.Frame();
-    EXPECT_EQ(Logged("要素数:4"), 1);  // the survivor: Tops3, all
+    EXPECT_EQ(Logged("要素数:8"), 1);  // the survivor: Tops3, all
     EXPECT_EQ(Logged("要素数:0"), 1);  // the copy: Special, owned (none on a fresh save)
     EXPECT_EQ(CostumeCore::main->selectType, CostumeDataType::Tops3);
 }

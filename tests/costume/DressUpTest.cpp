@@ -316,7 +316,7 @@ protected:
         auto& obj = GameObject::Create("DressUpController");
         auto& c = obj.AddComponent<DressUpController>();
         c.generateContent = content.AsRef();
-        c.testCount = 6;
+        c.testCount = 10;
         c.clothesItemCore = [](Transform* parent) -> GameObject& {
             auto& cell = GameObject::Create("Cell", parent, true);
             auto& label = GameObject::Create("Label", &cell.transform(), true);
@@ -350,15 +350,15 @@ protected:
 };
 
 TEST_F(DressUpControllerTest, NumberedCellsUpToTheCountLabelledASecondLater) {
-    ASSERT_EQ(controller->clothesItemCoreList.size(), 6u);
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(controller->clothesItemCoreList[i]->name, std::to_string(i));
+    ASSERT_EQ(controller->clothesItemCoreList.size(), 10u);
+    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(controller->clothesItemCoreList[i]->name, std::to_string(i));
     controller->GenerateClothesItem();
-    EXPECT_EQ(controller->clothesItemCoreList.size(), 6u) << "the count is a target, not an amount to add";
+    EXPECT_EQ(controller->clothesItemCoreList.size(), 10u) << "the count is a target, not an amount to add";
     EXPECT_EQ(Label(0), "");
     engine.RunFrames(61);
     const size_t items = CostumeCore::Instance()->GetCostumeParts(CostumeDataType::Tops3, SearchType::All).size();
-    ASSERT_LT(items, 6u);
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Label(i), i < items ? std::to_string(i) : "") << i;
+    ASSERT_LT(items, 10u);
+    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(Label(i), i < items ? std::to_string(i) : "") << i;
 }
 
 TEST_F(DressUpControllerTest, TheCellsNumberChoosesTheTops3ItemPreviewed) {

@@ -451,8 +451,9 @@ def draw_onepiece_main(it, d):
             d.add(path(f"M 300 492 Q {300 + sx * 38} 480 {300 + sx * 46} 496 Q {300 + sx * 40} 520 300 508 Z",
                        fill="#FFFFFF", stroke=line_of(base), sw=3))
         ln = line_of(base)
-        cloth(d, skirt_shape(590, 774, 56, 108), base, None, ln)
-        cloth(d, "M 262 548 L 338 548 L 344 606 L 256 606 Z", base, None, ln)
+        purl = pattern(d, it["pattern"], base, acc) if it["pattern"] != "none" else None
+        cloth(d, skirt_shape(590, 774, 56, 108), base, purl, ln)
+        cloth(d, "M 262 548 L 338 548 L 344 606 L 256 606 Z", base, purl, ln)
         d.add(path("M 268 550 L 262 484 M 332 550 L 338 484", stroke=base, sw=12))
         d.add(path("M 268 550 L 262 484 M 332 550 L 338 484", stroke=ln, sw=2.5, opacity="0.6"))
         buttons(d, 270, [560], colour="#FFE27A", r=5)
@@ -464,8 +465,9 @@ def draw_onepiece_main(it, d):
         d.add(path(top_shape(640), fill="#FFFFFF", stroke=ln, sw=OUTLINE_W))
         legs = ("M 250 590 L 350 590 Q 356 640 360 700 L 362 800 L 308 804 L 302 712 L 298 712 L 292 804 "
                 "L 238 800 L 240 700 Q 244 640 250 590 Z")
-        cloth(d, legs, base, None, ln)
-        cloth(d, "M 264 540 L 336 540 L 340 596 L 260 596 Z", base, None, ln)
+        purl = pattern(d, it["pattern"], base, acc) if it["pattern"] != "none" else None
+        cloth(d, legs, base, purl, ln)
+        cloth(d, "M 264 540 L 336 540 L 340 596 L 260 596 Z", base, purl, ln)
         d.add(path("M 268 542 L 262 484 M 332 542 L 338 484", stroke=acc, sw=10))
         buttons(d, 268, [552], colour="#FFE27A", r=5)
         buttons(d, 332, [552], colour="#FFE27A", r=5)
@@ -544,6 +546,26 @@ def draw_special(it, d, part):
             d.add(path(heart_path(300, 522, 9), fill="#FFE27A", stroke=GOLD_LINE, sw=2))
             d.add(path(heart_path(300, 600, 8), fill="#FF7FAF"))
             sparkles(d, [(230, 700, 10), (372, 730, 9), (330, 650, 6)])
+        elif s == "yukata":
+            purl = pattern(d, it["pattern"], base, acc)
+            robe = ("M 281 478 L 258 483 Q 241 490 241 510 L 250 600 Q 246 700 236 836 Q 300 848 364 836 "
+                    "Q 354 700 350 600 L 359 510 Q 359 490 342 483 L 319 478 Z")
+            cloth(d, robe, base, purl, ln)
+            d.add(path("M 281 478 L 322 600 M 319 478 L 296 560", stroke="#FFFFFF", sw=9))
+            d.add(path("M 281 478 L 322 600 M 319 478 L 296 560", stroke=ln, sw=2.5, opacity="0.6"))
+            d.add(path("M 300 600 L 312 836", stroke=ln, sw=3, opacity="0.6"))
+            obi = "#F4C04E" if acc != "#F4C04E" else "#F06E8C"
+            d.add(path("M 247 574 L 353 574 L 351 632 L 249 632 Z", fill=obi, stroke=line_of(obi), sw=3.5))
+            d.add(path("M 249 603 L 351 603", stroke=RIBBON, sw=5))
+            d.add(flower(328, 603, 12, petal="#FFFFFF", centre=RIBBON))
+        elif s == "angel":
+            dress_main(it, d, hem=800, hem_half=128, wave=12, sash=GOLD)
+            frill_band(d, 258, 342, 494, "#FFFFFF", ln, r=7)
+            for y in (700, 760):
+                d.add(path(f"M {300 - (y - 540) * 0.62} {y} Q 300 {y + 16} {300 + (y - 540) * 0.62} {y}",
+                           stroke=GOLD, sw=3, opacity="0.8"))
+            d.add(path(heart_path(300, 604, 9), fill="#FFFFFF", stroke=GOLD_LINE, sw=2))
+            sparkles(d, [(236, 740, 11), (366, 700, 9), (300, 660, 6)], colour="#FFF4C2")
         elif s == "princess":
             dress_main(it, d, hem=900, hem_half=150, wave=12, sash=acc)
             d.add(path("M 240 498 Q 300 530 360 498", stroke="#FFFFFF", sw=10))
@@ -577,6 +599,19 @@ def draw_special(it, d, part):
         elif s == "princess":
             cloth(d, sleeve_shape(side, 0.34, 70, 52, bulge=0.45), "#FFFFFF", None, ln)
             cuff(d, side, 0.36, 52, acc, GOLD_LINE, depth=8)
+        elif s == "yukata":
+            # wide hanging sleeves
+            sh, wr, _, dirv = arm(side)
+            sx = -1 if side < 0 else 1
+            p0 = sub(sh, mul(dirv, 6))
+            p1 = lerp(sh, wr, 0.62)
+            sleeve = (f"M {P(add(p0, (sx * -10, -20)))} L {P(add(p0, (sx * 24, -8)))} L {f(p1[0] + sx * 26)} {f(p1[1] - 14)} "
+                      f"Q {f(p1[0] + sx * 30)} {f(p1[1] + 70)} {f(p1[0] - sx * 6)} {f(p1[1] + 74)} "
+                      f"L {f(p1[0] - sx * 26)} {f(p1[1] + 4)} Z")
+            cloth(d, sleeve, base, pattern(d, it["pattern"], base, acc), ln)
+        elif s == "angel":
+            cloth(d, sleeve_shape(side, 0.32, 64, 52, bulge=0.4), "#FFFFFF", None, ln)
+            cuff(d, side, 0.34, 52, GOLD, GOLD_LINE, depth=7)
         return
     if part == "Back":
         if s == "maid":
@@ -600,6 +635,24 @@ def draw_special(it, d, part):
                 d.add(path(f"M {300 + sx * 60} 560 Q {300 + sx * 120} 520 {300 + sx * 170} 530 "
                            f"M {300 + sx * 60} 590 Q {300 + sx * 100} 580 {300 + sx * 140} 592",
                            stroke="#F3C2DA", sw=3))
+        elif s == "yukata":
+            # the big bow of the sash, seen beside the waist
+            obi = "#F4C04E" if acc != "#F4C04E" else "#F06E8C"
+            for sx in (-1, 1):
+                d.add(path(f"M 300 600 Q {300 + sx * 110} 520 {300 + sx * 126} 590 Q {300 + sx * 116} 660 300 612 Z",
+                           fill=obi, stroke=line_of(obi), sw=OUTLINE_W))
+            d.add(path("M 290 610 L 262 720 L 292 700 L 300 614 L 308 700 L 338 720 L 310 610 Z", fill=obi,
+                       stroke=line_of(obi), sw=OUTLINE_W))
+        elif s == "angel":
+            for sx in (-1, 1):
+                w = (f"M {300 + sx * 30} 540 C {300 + sx * 110} 380 {300 + sx * 230} 400 {300 + sx * 236} 470 "
+                     f"C {300 + sx * 250} 520 {300 + sx * 210} 560 {300 + sx * 190} 566 "
+                     f"C {300 + sx * 206} 600 {300 + sx * 170} 640 {300 + sx * 140} 628 "
+                     f"C {300 + sx * 140} 660 {300 + sx * 90} 670 {300 + sx * 50} 620 Z")
+                d.add(path(w, fill="#FFFFFF", stroke="#C9B88A", sw=OUTLINE_W))
+                for k in range(3):
+                    d.add(path(f"M {300 + sx * (70 + k * 36)} {600 - k * 22} Q {300 + sx * (110 + k * 40)} {520 - k * 30} "
+                               f"{300 + sx * (150 + k * 30)} {500 - k * 20}", stroke="#E8DDBE", sw=3))
         elif s == "princess":
             cape = "M 250 486 L 350 486 Q 430 640 470 930 Q 300 962 130 930 Q 170 640 250 486 Z"
             d.add(path(cape, fill="#FFFFFF", stroke=line_of("#E8D6A8"), sw=OUTLINE_W))
@@ -667,7 +720,10 @@ def draw_shoe(it, d, side):
         d.add(path(f"M {x - 28} {y + 14} Q {x} {y + 22} {x + sx * 32} {y + 10}", stroke="#9A7C8C", sw=2.5))
         for k in range(3):
             d.add(path(f"M {x - 10} {y - 16 + k * 7} L {x + 10} {y - 12 + k * 7}", stroke=acc, sw=3))
-        d.add(circle(x - sx * 16, y - 2, 5, fill=acc))
+        if it.get("ornament") == "star":
+            d.add(star(x + sx * 12, y - 2, 11, fill="#FFE27A", stroke=GOLD_LINE, sw=2))
+        else:
+            d.add(circle(x - sx * 16, y - 2, 5, fill=acc))
     elif s == "boots":
         p0 = lerp(hip, ankle, 0.62)
         boot = tube(p0, (ankle[0], ankle[1] + 6), LEG_W + 10, LEG_W + 4, "flat", "flat")
@@ -686,6 +742,27 @@ def draw_shoe(it, d, side):
         d.add(rect(x - sx * 20 - 4, y + 8, 8, 12, rx=2, fill=base, stroke=ln, sw=2))
         d.add(path(f"M {ankle[0] - 20} {ankle[1] - 6} Q {ankle[0]} {ankle[1] + 2} {ankle[0] + 20} {ankle[1] - 6}",
                    stroke=base, sw=5))
+    elif s == "kneesocks":
+        p0 = lerp(hip, ankle, 0.5)
+        cloth(d, tube(p0, (ankle[0], ankle[1] + 8), LEG_W + 2, LEG_W - 4, "flat", "flat"), base,
+              pattern(d, "stripes", base, acc, 0.7), line_of(base))
+        n = perp(norm(sub(ankle, p0)))
+        d.add(path(f"M {P(add(p0, mul(n, 24)))} L {P(sub(p0, mul(n, 24)))}", stroke=acc, sw=8))
+        shoe = "#6B4A3A"
+        cloth(d, shoe_outline(foot, side, h=18, toe=30), shoe, None, line_of(shoe))
+        d.add(path(f"M {x - 20} {y - 10} Q {x} {y - 18} {x + 20} {y - 10}", stroke=shoe, sw=6))
+        d.add(path(f"M {x - 26} {y + 10} L {x + 26} {y + 10}", stroke=lighter(shoe, 0.4), sw=3))
+    elif s == "sandals":
+        sole = f"M {x - sx * 24} {y + 10} Q {x} {y + 20} {x + sx * 34} {y + 8} L {x + sx * 34} {y + 16} Q {x} {y + 28} {x - sx * 24} {y + 18} Z"
+        d.add(path(sole, fill="#D9B894", stroke="#9A7C5C", sw=3))
+        for k, (dx, dy) in enumerate(((-12, -12), (10, -6))):
+            d.add(path(f"M {x + sx * dx - 14} {y + 10} Q {x + sx * dx} {y + dy - 8} {x + sx * dx + 14} {y + 10}",
+                       stroke=base, sw=7))
+            d.add(path(f"M {x + sx * dx - 14} {y + 10} Q {x + sx * dx} {y + dy - 8} {x + sx * dx + 14} {y + 10}",
+                       stroke=ln, sw=1.6))
+        d.add(path(f"M {ankle[0] - 20} {ankle[1] - 4} Q {ankle[0]} {ankle[1] + 4} {ankle[0] + 20} {ankle[1] - 4}",
+                   stroke=base, sw=6))
+        d.add(flower(x + sx * 14, y - 10, 12, petal=acc, centre="#FFE27A", stroke=ln, sw=1.5))
     elif s == "glass":
         d.add(path(shoe_outline(foot, side, h=16, toe=30), fill=base, opacity="0.75"))
         d.add(path(shoe_outline(foot, side, h=16, toe=30), stroke="#7FB4D8", sw=3.5))
@@ -724,6 +801,34 @@ def draw_accessory_top(it, d):
             x = 300 + 150 * math.cos(math.radians(a))
             y = 196 + 30 * math.sin(math.radians(a))
             d.add(circle(x, y, 2.2, fill=line_of(base), opacity="0.4"))
+    elif s == "flowercrown":
+        d.add(path("M 176 250 Q 190 170 300 160 Q 410 170 424 250", stroke="#6FAF5F", sw=9))
+        cols = [base, acc, "#FFFFFF", base, acc, "#FFFFFF", base]
+        for i, a in enumerate(range(200, 341, 23)):
+            x = 300 + 124 * math.cos(math.radians(a))
+            y = 262 + 100 * math.sin(math.radians(a))
+            d.add(flower(x, y, 19 if i % 2 else 23, petal=cols[i], centre="#FFE27A", stroke=line_of(cols[i]), sw=2))
+        for x, y in ((232, 190), (368, 190)):
+            d.add(ellipse(x, y, 12, 6, fill="#8FCF7A", stroke="#5E9A4E", sw=2))
+    elif s == "bigbow":
+        bow(d, 300, 168, 44, base, ln)
+        d.add(path(heart_path(300, 168, 10), fill=acc))
+        d.add(path("M 230 150 Q 250 140 262 154 M 370 150 Q 350 140 338 154", stroke=lighter(base, 0.45), sw=4))
+    elif s == "crown":
+        pts = [(254, 178), (246, 110), (276, 140), (300, 96), (324, 140), (354, 110), (346, 178)]
+        d.add(path(poly(pts), fill=base, stroke=GOLD_LINE, sw=4))
+        d.add(rect(250, 166, 100, 22, rx=6, fill=base, stroke=GOLD_LINE, sw=3.5))
+        for x, c in ((272, acc), (300, "#F06E8C"), (328, acc)):
+            d.add(circle(x, 177, 6.5, fill=c, stroke=GOLD_LINE, sw=2))
+        for x, y in ((246, 110), (300, 96), (354, 110)):
+            d.add(circle(x, y, 7, fill="#FFFFFF", stroke=GOLD_LINE, sw=2))
+    elif s == "witchhat":
+        d.add(ellipse(300, 190, 170, 34, fill=base, stroke=ln, sw=OUTLINE_W))
+        d.add(path("M 220 190 Q 250 110 292 40 Q 310 20 330 34 Q 344 46 350 70 Q 360 130 382 190 Z", fill=base,
+                   stroke=ln, sw=OUTLINE_W))
+        d.add(path("M 226 172 Q 300 186 376 172 L 382 190 Q 300 204 220 190 Z", fill=acc, stroke=line_of(acc), sw=3))
+        d.add(star(340, 120, 14, fill="#FFE27A", stroke=GOLD_LINE, sw=2))
+        d.add(circle(268, 134, 5, fill="#FFE27A"))
     elif s == "tiara":
         pts = [(228, 196), (236, 150), (256, 176), (278, 128), (300, 164), (322, 128), (344, 176), (364, 150),
                (372, 196)]

@@ -9,7 +9,7 @@ set_tests_properties(master_check_shipped_data PROPERTIES PASS_REGULAR_EXPRESSIO
 # A copy with one broken row fails and names the table, the row and the field.
 # Each case: name | table | row (0-based) | text to replace on that row | replacement | expected message.
 set(cases
-  "broken_lot|GachaDetailList|3|\"Lot\": 6,|\"Lot\": \"abc\",|table GachaDetailList, row 3, field Lot: expected an integer, found \"abc\""
+  "broken_lot|GachaDetailList|3|\"Lot\": 4,|\"Lot\": \"abc\",|table GachaDetailList, row 3, field Lot: expected an integer, found \"abc\""
   "rank_order|RankExpList|4|\"Rank\": 5|\"Rank\": 6|table RankExpList, row 4, field Rank: expected 5 (the row's position + 1), found 6"
   "wrong_marker|Tops2|0|\"UUID\": \"T2_00001\",|\"UUID\": \"T3_00001\",|table Tops2, row 0, field UUID: \"T3_00001\" leads the game to list Tops3"
   "empty_text|TranslationList|38|\"English\": \"Wheat\"}|\"English\": \"\"}|table TranslationList, row 38, field English: is empty"
