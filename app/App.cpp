@@ -94,8 +94,9 @@ int RunGame(const AppOptions& opt) {
     const Settings settings = LoadSettings(opt);
     auto opened = engine::SqliteSaveStore::Open(opt.dataDir + "/save.db");
     if (!opened.report.Ok()) {
+        // A save that cannot be written at all is told by the save watch, with the others.
         const bool ja = settings.String("language", "en") == "ja";
-        Notices::Add(opened.report.PlayerMessage(ja));
+        if (opened.report.movedAside) Notices::Add(opened.report.PlayerMessage(ja));
         std::fprintf(stderr, "tavlo: %s\n", opened.report.reason.c_str());
     }
 

@@ -2,11 +2,12 @@
 #include "platform/SaveStore.h"
 
 #include <map>
+#include <utility>
 #include <variant>
 
 namespace engine {
 // A save store held in memory: tests, and the fallback when no file can be used.
-class MemorySaveStore final : public ISaveStore {
+class MemorySaveStore : public ISaveStore {
 public:
     using Value = std::variant<std::string, std::vector<std::string>, int, double, bool>;
 
@@ -37,6 +38,11 @@ public:
         if (batchDepth_ > 0) --batchDepth_;
         if (batchDepth_ == 0) ++commits_;
     }
+    SaveHealth Health() override { return health_; }
+    SaveHealth RetrySaving() override { return health_; }
+    // Why nothing reaches a disk (the fallback when no save file can be used),
+    // or, in tests, a device whose saving fails or works again.
+    void SetHealth(SaveHealth health) { health_ = std::move(health); }
     int Commits() const { return commits_; }
     int BatchDepth() const { return batchDepth_; }
 
@@ -51,5 +57,6 @@ private:
     std::map<std::string, Value> values_;
     int batchDepth_ = 0;
     int commits_ = 0;
+    SaveHealth health_;
 };
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "engine/GameClock.h"
@@ -346,7 +347,9 @@ SqliteSaveStore::OpenResult SqliteSaveStore::Open(const std::string& requested) 
         report.persistent = false;
         report.reason = report.reason.empty() ? reason : report.reason + "; " + reason;
         Log::Error(fmt::format("save store: {}; the game runs without saving (nothing will be stored)", reason));
-        result.store = std::make_unique<MemorySaveStore>();
+        auto memory = std::make_unique<MemorySaveStore>();
+        memory->SetHealth({SaveHealth::Problem::NotWritable, reason});
+        result.store = std::move(memory);
         return std::move(result);
     };
 
@@ -421,11 +424,13 @@ SqliteSaveStore::SqliteSaveStore(sqlite3* db, std::string path) : db_(db), path_
 }
 
 SqliteSaveStore::~SqliteSaveStore() {
-    if (st_ && batchDepth_ > 0) {
+    if (st_ && batchDepth_ > 0)
         Log::Error(fmt::format("save store: {} was closed inside an unfinished batch; its {} writes were not saved",
                                path_, batchWrites_));
-        if (!sqlite3_get_autocommit(db_)) Step(st_->rollback.get());
-    }
+    // A last try for what waited in memory: the disk may have room again.
+    if (st_ && batchDepth_ == 0 && !staged_.empty() && !Flush("the writes that waited"))
+        Log::Error(
+            fmt::format("save store: {} was closed with {} writes that could not be saved", path_, staged_.size()));
     st_.reset();
     if (sqlite3_close(db_) != SQLITE_OK)
         Log::Error(fmt::format("save store: closing {} failed: {}", path_, sqlite3_errmsg(db_)));
@@ -438,44 +443,137 @@ void SqliteSaveStore::Fail(const std::string& message) {
     Log::Error(message);
 }
 
-template <class Body>
-bool SqliteSaveStore::Write(const char* what, const std::string& key, Body&& body) {
-    if (batchDepth_ > 0) {
-        // SQLite may abandon a transaction on a full disk or an I/O error; the
-        // batch's later writes must not then slip into the file one by one.
-        if (!batchFailed_ && sqlite3_get_autocommit(db_)) {
-            batchFailed_ = true;
-            batchError_ = "the transaction was lost";
-        }
-        ++batchWrites_;
-        if (batchFailed_) {
-            ++batchSkipped_;
-            return false;
-        }
-        const int rc = body();
-        if (rc != SQLITE_OK) {
-            batchFailed_ = true;
-            batchError_ = fmt::format("{} \"{}\": {}", what, key, sqlError_);
-            Log::Error(fmt::format("save store: {} \"{}\" failed in {}: {}", what, key, path_, sqlError_));
-            return false;
-        }
+namespace {
+// Why SQLite could not write: the disk, the permissions, or something else.
+SaveHealth::Problem Classify(int rc, int sysErrno) {
+    switch (sysErrno) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return SaveHealth::Problem::DiskFull;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return SaveHealth::Problem::NotWritable;
+        default:
+            break;
+    }
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            return SaveHealth::Problem::DiskFull;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_AUTH:
+            return SaveHealth::Problem::NotWritable;
+        default:
+            return SaveHealth::Problem::Failed;
+    }
+}
+}  // namespace
+
+int SqliteSaveStore::StoreValue(const std::string& key, const Staged& value) {
+    auto bindKey = [&](sqlite3_stmt* s) { return BindText(s, 1, key); };
+    if (!value) {
+        const int rc = Run(st_->clearItems.get(), bindKey);
+        return rc != SQLITE_OK ? rc : Run(st_->remove.get(), bindKey);
+    }
+    return std::visit(
+        [&](const auto& v) -> int {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                return PutRow(key, Kind::Text, [&](sqlite3_stmt* s, int i) { return BindText(s, i, v); });
+            } else if constexpr (std::is_same_v<T, int>) {
+                return PutRow(key, Kind::Int, [&](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, v); });
+            } else if constexpr (std::is_same_v<T, double>) {
+                return PutRow(key, Kind::Double, [&](sqlite3_stmt* s, int i) {
+                    return std::isnan(v) ? sqlite3_bind_null(s, i) : sqlite3_bind_double(s, i, v);
+                });
+            } else if constexpr (std::is_same_v<T, bool>) {
+                return PutRow(key, Kind::Bool,
+                              [&](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, v ? 1 : 0); });
+            } else {
+                int rc = PutRow(key, Kind::List, [&](sqlite3_stmt* s, int i) {
+                    return sqlite3_bind_int64(s, i, static_cast<sqlite3_int64>(v.size()));
+                });
+                for (size_t pos = 0; rc == SQLITE_OK && pos < v.size(); ++pos) {
+                    rc = Run(st_->addItem.get(), [&](sqlite3_stmt* s) {
+                        int b = BindText(s, 1, key);
+                        if (b == SQLITE_OK) b = sqlite3_bind_int64(s, 2, static_cast<sqlite3_int64>(pos));
+                        return b == SQLITE_OK ? BindText(s, 3, v[pos]) : b;
+                    });
+                }
+                return rc;
+            }
+        },
+        *value);
+}
+
+bool SqliteSaveStore::Flush(const std::string& failure) {
+    if (staged_.empty() && !stagedClear_) {
+        lastWriteOk_ = true;
         return true;
     }
     int rc = Step(st_->begin.get());
-    if (rc == SQLITE_OK) rc = body();
+    if (rc == SQLITE_OK && stagedClear_) {
+        rc = Step(st_->removeAllItems.get());
+        if (rc == SQLITE_OK) rc = Step(st_->removeAll.get());
+    }
+    for (auto it = staged_.begin(); rc == SQLITE_OK && it != staged_.end(); ++it)
+        rc = StoreValue(it->first, it->second);
+    // SQLite may abandon a transaction on a full disk or an I/O error; then nothing of it is stored.
+    if (rc == SQLITE_OK && sqlite3_get_autocommit(db_)) {
+        rc = SQLITE_ABORT;
+        sqlError_ = "the transaction was lost";
+    }
     if (rc == SQLITE_OK) rc = Step(st_->commit.get());
     if (rc != SQLITE_OK) {
         const std::string err = sqlError_;
+        const int code = sqlCode_, sysErrno = sqlErrno_;
         if (!sqlite3_get_autocommit(db_)) Step(st_->rollback.get());
-        Fail(fmt::format("save store: {} \"{}\" was not saved to {}: {}", what, key, path_, err));
+        const bool wasOk = health_.Ok();
+        unsaved_ = static_cast<int>(staged_.size()) + (stagedClear_ ? 1 : 0);
+        health_.problem = Classify(code, sysErrno);
+        health_.detail = err;
+        Fail(fmt::format(
+            "save store: {} was not saved to {}: {}; the file keeps its previous contents{}, {} "
+            "writes wait in memory for the next save",
+            failure, path_, err, wasOk ? "; saving fails from now on, the game goes on from memory" : "", unsaved_));
         return false;
     }
+    if (!health_.Ok())
+        Log::Info(
+            fmt::format("save store: saving works again; {} writes that waited are stored in {}", unsaved_, path_));
+    staged_.clear();
+    stagedClear_ = false;
+    unsaved_ = 0;
+    health_ = {};
     lastWriteOk_ = true;
     return true;
 }
 
-template <class Read>
-auto SqliteSaveStore::Get(const std::string& key, Kind kind, Read&& read) -> decltype(read(nullptr)) {
+void SqliteSaveStore::Stage(const char* what, const std::string& key, Staged value) {
+    staged_[key] = std::move(value);
+    if (batchDepth_ > 0) {
+        ++batchWrites_;
+        return;
+    }
+    Flush(fmt::format("{} \"{}\"", what, key));
+}
+
+SaveHealth SqliteSaveStore::RetrySaving() {
+    if (batchDepth_ == 0 && !health_.Ok()) Flush("the writes that waited");
+    return health_;
+}
+
+template <class T, class Read>
+std::optional<T> SqliteSaveStore::Get(const std::string& key, Kind kind, Read&& read) {
+    if (auto it = staged_.find(key); it != staged_.end()) {
+        if (!it->second) return std::nullopt;
+        if (const T* v = std::get_if<T>(&*it->second)) return *v;
+        return std::nullopt;
+    }
+    if (stagedClear_) return std::nullopt;
     sqlite3_stmt* s = st_->find.get();
     StmtUse use(s);
     BindText(s, 1, key);
@@ -486,7 +584,7 @@ auto SqliteSaveStore::Get(const std::string& key, Kind kind, Read&& read) -> dec
         return std::nullopt;
     }
     if (ColumnText(s, 0) != KindName(static_cast<int>(kind))) return std::nullopt;
-    auto value = read(s);
+    std::optional<T> value = read(s);
     if (!value)
         Log::Error(fmt::format("save store: the {} under \"{}\" in {} is damaged (a stored {})",
                                KindName(static_cast<int>(kind)), key, path_, TypeName(sqlite3_column_type(s, 1))));
@@ -494,33 +592,34 @@ auto SqliteSaveStore::Get(const std::string& key, Kind kind, Read&& read) -> dec
 }
 
 std::optional<std::string> SqliteSaveStore::GetText(const std::string& key) {
-    return Get(key, Kind::Text, [](sqlite3_stmt* s) -> std::optional<std::string> {
+    return Get<std::string>(key, Kind::Text, [](sqlite3_stmt* s) -> std::optional<std::string> {
         if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return std::nullopt;
         return std::string(ColumnText(s, 1));
     });
 }
 
 std::optional<std::vector<std::string>> SqliteSaveStore::GetTextList(const std::string& key) {
-    return Get(key, Kind::List, [&](sqlite3_stmt* s) -> std::optional<std::vector<std::string>> {
-        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
-        const sqlite3_int64 count = sqlite3_column_int64(s, 1);
-        std::vector<std::string> list;
-        sqlite3_stmt* items = st_->items.get();
-        StmtUse use(items);
-        BindText(items, 1, key);
-        int rc;
-        while ((rc = sqlite3_step(items)) == SQLITE_ROW) {
-            // Positions are written 0, 1, 2...; a gap means the list was damaged.
-            if (sqlite3_column_int64(items, 0) != static_cast<sqlite3_int64>(list.size())) return std::nullopt;
-            list.emplace_back(ColumnText(items, 1));
-        }
-        if (rc != SQLITE_DONE || static_cast<sqlite3_int64>(list.size()) != count) return std::nullopt;
-        return list;
-    });
+    return Get<std::vector<std::string>>(
+        key, Kind::List, [&](sqlite3_stmt* s) -> std::optional<std::vector<std::string>> {
+            if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
+            const sqlite3_int64 count = sqlite3_column_int64(s, 1);
+            std::vector<std::string> list;
+            sqlite3_stmt* items = st_->items.get();
+            StmtUse use(items);
+            BindText(items, 1, key);
+            int rc;
+            while ((rc = sqlite3_step(items)) == SQLITE_ROW) {
+                // Positions are written 0, 1, 2...; a gap means the list was damaged.
+                if (sqlite3_column_int64(items, 0) != static_cast<sqlite3_int64>(list.size())) return std::nullopt;
+                list.emplace_back(ColumnText(items, 1));
+            }
+            if (rc != SQLITE_DONE || static_cast<sqlite3_int64>(list.size()) != count) return std::nullopt;
+            return list;
+        });
 }
 
 std::optional<int> SqliteSaveStore::GetInt(const std::string& key) {
-    return Get(key, Kind::Int, [](sqlite3_stmt* s) -> std::optional<int> {
+    return Get<int>(key, Kind::Int, [](sqlite3_stmt* s) -> std::optional<int> {
         if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
         const sqlite3_int64 v = sqlite3_column_int64(s, 1);
         if (v < INT_MIN || v > INT_MAX) return std::nullopt;
@@ -529,7 +628,7 @@ std::optional<int> SqliteSaveStore::GetInt(const std::string& key) {
 }
 
 std::optional<double> SqliteSaveStore::GetDouble(const std::string& key) {
-    return Get(key, Kind::Double, [](sqlite3_stmt* s) -> std::optional<double> {
+    return Get<double>(key, Kind::Double, [](sqlite3_stmt* s) -> std::optional<double> {
         const int type = sqlite3_column_type(s, 1);
         if (type == SQLITE_NULL) return std::numeric_limits<double>::quiet_NaN();
         if (type != SQLITE_FLOAT) return std::nullopt;
@@ -538,7 +637,7 @@ std::optional<double> SqliteSaveStore::GetDouble(const std::string& key) {
 }
 
 std::optional<bool> SqliteSaveStore::GetBool(const std::string& key) {
-    return Get(key, Kind::Bool, [](sqlite3_stmt* s) -> std::optional<bool> {
+    return Get<bool>(key, Kind::Bool, [](sqlite3_stmt* s) -> std::optional<bool> {
         if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
         const sqlite3_int64 v = sqlite3_column_int64(s, 1);
         if (v != 0 && v != 1) return std::nullopt;
@@ -552,11 +651,15 @@ int SqliteSaveStore::Run(sqlite3_stmt* s, BindFn&& bind) {
     int rc = bind(s);
     if (rc != SQLITE_OK) {
         sqlError_ = fmt::format("a value cannot be bound ({})", sqlite3_errstr(rc));
+        sqlCode_ = rc;
+        sqlErrno_ = 0;
         return rc;
     }
     rc = sqlite3_step(s);
     if (rc == SQLITE_DONE || rc == SQLITE_ROW) return SQLITE_OK;
     sqlError_ = sqlite3_errmsg(db_);
+    sqlCode_ = rc;
+    sqlErrno_ = sqlite3_system_errno(db_);
     return rc;
 }
 
@@ -577,47 +680,22 @@ int SqliteSaveStore::PutRow(const std::string& key, Kind kind, Bind&& bind) {
 }
 
 void SqliteSaveStore::SetText(const std::string& key, const std::string& value) {
-    Write("writing the text", key,
-          [&] { return PutRow(key, Kind::Text, [&](sqlite3_stmt* s, int i) { return BindText(s, i, value); }); });
+    Stage("writing the text", key, value);
 }
 
-void SqliteSaveStore::SetInt(const std::string& key, int value) {
-    Write("writing the int", key, [&] {
-        return PutRow(key, Kind::Int, [&](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, value); });
-    });
-}
+void SqliteSaveStore::SetInt(const std::string& key, int value) { Stage("writing the int", key, value); }
 
-void SqliteSaveStore::SetDouble(const std::string& key, double value) {
-    Write("writing the double", key, [&] {
-        return PutRow(key, Kind::Double, [&](sqlite3_stmt* s, int i) {
-            return std::isnan(value) ? sqlite3_bind_null(s, i) : sqlite3_bind_double(s, i, value);
-        });
-    });
-}
+void SqliteSaveStore::SetDouble(const std::string& key, double value) { Stage("writing the double", key, value); }
 
-void SqliteSaveStore::SetBool(const std::string& key, bool value) {
-    Write("writing the bool", key, [&] {
-        return PutRow(key, Kind::Bool, [&](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, value ? 1 : 0); });
-    });
-}
+void SqliteSaveStore::SetBool(const std::string& key, bool value) { Stage("writing the bool", key, value); }
 
 void SqliteSaveStore::SetTextList(const std::string& key, const std::vector<std::string>& value) {
-    Write("writing the list", key, [&] {
-        int rc = PutRow(key, Kind::List, [&](sqlite3_stmt* s, int i) {
-            return sqlite3_bind_int64(s, i, static_cast<sqlite3_int64>(value.size()));
-        });
-        for (size_t pos = 0; rc == SQLITE_OK && pos < value.size(); ++pos) {
-            rc = Run(st_->addItem.get(), [&](sqlite3_stmt* s) {
-                int b = BindText(s, 1, key);
-                if (b == SQLITE_OK) b = sqlite3_bind_int64(s, 2, static_cast<sqlite3_int64>(pos));
-                return b == SQLITE_OK ? BindText(s, 3, value[pos]) : b;
-            });
-        }
-        return rc;
-    });
+    Stage("writing the list", key, value);
 }
 
 bool SqliteSaveStore::HasKey(const std::string& key) {
+    if (auto it = staged_.find(key); it != staged_.end()) return it->second.has_value();
+    if (stagedClear_) return false;
     sqlite3_stmt* s = st_->has.get();
     StmtUse use(s);
     BindText(s, 1, key);
@@ -628,42 +706,49 @@ bool SqliteSaveStore::HasKey(const std::string& key) {
     return false;
 }
 
-void SqliteSaveStore::DeleteKey(const std::string& key) {
-    Write("deleting", key, [&] {
-        auto bindKey = [&](sqlite3_stmt* s) { return BindText(s, 1, key); };
-        const int rc = Run(st_->clearItems.get(), bindKey);
-        return rc != SQLITE_OK ? rc : Run(st_->remove.get(), bindKey);
-    });
-}
+void SqliteSaveStore::DeleteKey(const std::string& key) { Stage("deleting", key, std::nullopt); }
 
 void SqliteSaveStore::DeleteAll() {
-    Write("deleting", "every key", [&]() {
-        const int rc = Step(st_->removeAllItems.get());
-        return rc != SQLITE_OK ? rc : Step(st_->removeAll.get());
-    });
+    staged_.clear();
+    stagedClear_ = true;
+    if (batchDepth_ > 0) {
+        ++batchWrites_;
+        return;
+    }
+    Flush("deleting every key");
 }
 
 std::vector<std::string> SqliteSaveStore::Keys() {
     std::vector<std::string> keys;
-    sqlite3_stmt* s = st_->keys.get();
-    StmtUse use(s);
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) keys.emplace_back(ColumnText(s, 0));
-    if (rc != SQLITE_DONE)
-        Log::Error(fmt::format("save store: listing the keys of {} failed: {}", path_, sqlite3_errmsg(db_)));
-    return keys;
+    if (!stagedClear_) {
+        sqlite3_stmt* s = st_->keys.get();
+        StmtUse use(s);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) keys.emplace_back(ColumnText(s, 0));
+        if (rc != SQLITE_DONE)
+            Log::Error(fmt::format("save store: listing the keys of {} failed: {}", path_, sqlite3_errmsg(db_)));
+    }
+    if (staged_.empty()) return keys;
+    std::vector<std::string> merged;
+    auto it = staged_.begin();
+    for (const std::string& k : keys) {
+        for (; it != staged_.end() && it->first < k; ++it)
+            if (it->second) merged.push_back(it->first);
+        if (it != staged_.end() && it->first == k) {
+            if (it->second) merged.push_back(k);
+            ++it;
+        } else {
+            merged.push_back(k);
+        }
+    }
+    for (; it != staged_.end(); ++it)
+        if (it->second) merged.push_back(it->first);
+    return merged;
 }
 
 void SqliteSaveStore::BeginBatch() {
     if (batchDepth_++ > 0) return;
-    batchFailed_ = false;
     batchWrites_ = 0;
-    batchSkipped_ = 0;
-    batchError_.clear();
-    if (Step(st_->begin.get()) != SQLITE_OK) {
-        batchFailed_ = true;
-        batchError_ = "it could not be started: " + sqlError_;
-    }
 }
 
 void SqliteSaveStore::CommitBatch() {
@@ -672,24 +757,7 @@ void SqliteSaveStore::CommitBatch() {
         return;
     }
     if (--batchDepth_ > 0) return;
-    if (!batchFailed_ && sqlite3_get_autocommit(db_)) {
-        batchFailed_ = true;
-        batchError_ = "the transaction was lost";
-    }
-    if (!batchFailed_ && Step(st_->commit.get()) != SQLITE_OK) {
-        batchFailed_ = true;
-        batchError_ = "the commit failed: " + sqlError_;
-    }
-    if (batchFailed_) {
-        if (!sqlite3_get_autocommit(db_)) Step(st_->rollback.get());
-        Fail(
-            fmt::format("save store: a batch of {} writes was not saved to {} ({}{}); the file keeps its "
-                        "previous contents",
-                        batchWrites_, path_, batchError_,
-                        batchSkipped_ ? fmt::format(", {} writes after it skipped", batchSkipped_) : ""));
-        return;
-    }
-    lastWriteOk_ = true;
+    Flush(fmt::format("a batch of {} writes", batchWrites_));
 }
 
 void SqliteSaveStore::SetSizeLimit(int64_t bytes) {

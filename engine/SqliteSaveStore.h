@@ -1,7 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <map>
+#include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "platform/SaveStore.h"
 
@@ -30,7 +34,9 @@ struct SaveOpenReport {
 // one by one; a batch is one transaction, so after a kill of the process the
 // file holds either everything of a batch or nothing of it. Write failures
 // (a full disk, a lost file) never throw: they are logged as errors, counted
-// in FailedWrites(), and a failed batch is rolled back whole.
+// in FailedWrites(), and a failed batch is rolled back whole. What could not
+// be stored stays in memory (reads see it) and goes into the next write's
+// transaction, so saving resumes by itself once the disk has room again.
 // Main thread only.
 class SqliteSaveStore final : public ISaveStore {
 public:
@@ -70,11 +76,16 @@ public:
     void BeginBatch() override;
     void CommitBatch() override;
 
+    SaveHealth Health() override { return health_; }
+    SaveHealth RetrySaving() override;
+
     const std::string& Path() const { return path_; }
     // Writes and batches that did not reach the file since opening (each was logged).
     int FailedWrites() const { return failedWrites_; }
     // Whether the most recent write outside a batch, or the most recent batch, was stored.
     bool LastWriteOk() const { return lastWriteOk_; }
+    // Writes kept in memory because they could not be stored yet.
+    int UnsavedWrites() const { return unsaved_; }
     const std::string& LastError() const { return lastError_; }
     // The file may not grow past this many bytes (64 MiB unless changed); a
     // write past it fails as on a full disk, so a runaway writer cannot fill
@@ -87,17 +98,23 @@ private:
 
     SqliteSaveStore(sqlite3* db, std::string path);
 
-    // Reads key's row through read(statement) when it holds that kind; logs a damaged row.
-    template <class Read>
-    auto Get(const std::string& key, Kind kind, Read&& read) -> decltype(read(nullptr));
+    // A value waiting to be stored; nothing: the key was deleted.
+    using Staged = std::optional<std::variant<std::string, std::vector<std::string>, int, double, bool>>;
+
+    // Reads key's row through read(statement) when it holds that kind; logs a
+    // damaged row. A value still waiting to be stored is read from memory.
+    template <class T, class Read>
+    std::optional<T> Get(const std::string& key, Kind kind, Read&& read);
     // Replaces key's row (and a list's elements) by one row of kind;
     // bind(statement, index) binds the value. Returns an SQLite code.
     template <class Bind>
     int PutRow(const std::string& key, Kind kind, Bind&& bind);
-    // Runs body (which returns an SQLite result code) as one write: its own
-    // transaction outside a batch, part of the open batch inside one.
-    template <class Body>
-    bool Write(const char* what, const std::string& key, Body&& body);
+    int StoreValue(const std::string& key, const Staged& value);
+    // Keeps one write for the next transaction; outside a batch it is stored at once.
+    void Stage(const char* what, const std::string& key, Staged value);
+    // Stores every waiting write in one transaction. failure: the log line's
+    // subject ("writing the text \"k\"" or "a batch of 3 writes").
+    bool Flush(const std::string& failure);
     // Binds the statement's parameters with bind(statement), steps it once and
     // resets it: SQLITE_OK, or the error (its message kept in sqlError_).
     template <class BindFn>
@@ -109,13 +126,16 @@ private:
     std::unique_ptr<Statements> st_;
     std::string path_;
     int batchDepth_ = 0;
-    bool batchFailed_ = false;
     int batchWrites_ = 0;
-    int batchSkipped_ = 0;
-    std::string batchError_;
+    std::map<std::string, Staged> staged_;  // writes not on disk yet, by key
+    bool stagedClear_ = false;              // every key was deleted before the staged writes
+    int unsaved_ = 0;                       // staged writes that a transaction failed to store
     int failedWrites_ = 0;
     bool lastWriteOk_ = true;
+    SaveHealth health_;
     std::string lastError_;
     std::string sqlError_;
+    int sqlCode_ = 0;   // the SQLite code behind sqlError_
+    int sqlErrno_ = 0;  // the system's error number behind it, when it came from a file
 };
 }  // namespace engine

@@ -3,6 +3,20 @@
 #include <string>
 #include <vector>
 
+// Whether what the game writes reaches the disk right now.
+struct SaveHealth {
+    enum class Problem {
+        None,         // every write so far is on disk
+        DiskFull,     // the disk (or the save's size limit) is full
+        NotWritable,  // the save folder or file cannot be written
+        Failed,       // another fault of the device
+    };
+    Problem problem = Problem::None;
+    std::string detail;  // what went wrong, for the log; "" when all is well
+
+    bool Ok() const { return problem == Problem::None; }
+};
+
 // The local key-value save store. Each key holds one typed value; reading a key
 // as another kind than it was written gives nothing (the caller's default).
 // Writes outside a batch are committed one by one; writes inside a batch
@@ -34,6 +48,14 @@ public:
     // Nested batches join the outermost one.
     virtual void BeginBatch() = 0;
     virtual void CommitBatch() = 0;
+
+    // Whether saving fails at the moment, and why. A write that could not be
+    // stored is kept in memory and read back from there, so the game plays on
+    // from memory; every later write (and RetrySaving) tries to store all of
+    // them again, in one transaction.
+    virtual SaveHealth Health() { return {}; }
+    // Tries again now to store every write that is not on disk; the health afterwards.
+    virtual SaveHealth RetrySaving() { return Health(); }
 
     // Convenience readers with a default for a missing key.
     std::string Text(const std::string& key, const std::string& def = "") { return GetText(key).value_or(def); }

@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "presentation/ImageLoader.h"
+#include "presentation/SaveWatch.h"
 #include "presentation/SceneTransitionLayout.h"
 #include "presentation/SoundManager.h"
 #include "presentation/TranslateCore.h"
@@ -10,5 +11,6 @@ void PresentationLayout() {
     GameObject::Create("SoundManager").AddComponent<SoundManager>();
     GameObject::Create("TranslateCore").AddComponent<TranslateCore>();
     GameObject::Create("ImageLoader").AddComponent<ImageLoader>();
+    GameObject::Create("SaveWatch").AddComponent<SaveWatch>();
     SceneTransitionLayout();
 }

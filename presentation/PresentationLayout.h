@@ -1,4 +1,4 @@
 #pragma once
 // The long-lived presentation managers of the first scene: the sound manager,
-// the language, the image loader and the scene transition. They survive every later load.
+// the language, the image loader, the save watch and the scene transition. They survive every later load.
 void PresentationLayout();

@@ -428,6 +428,7 @@ TEST_F(SqliteSaveStoreTest, AFolderThatCannotBeCreatedFallsBackToMemory) {
     EXPECT_NE(r.report.PlayerMessage(true), "");
     EXPECT_TRUE(platform.log.Contains(dir.File("data")));
     EXPECT_EQ(platform.log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(r.store->Health().problem, SaveHealth::Problem::NotWritable) << "the game can tell the player";
     r.store->SetText("player_data", "x");  // the game still runs
     EXPECT_EQ(r.store->Text("player_data"), "x");
     EXPECT_EQ(Bytes(dir.File("data")), "a file where the save folder should be");
@@ -456,25 +457,49 @@ TEST_F(SqliteSaveStoreTest, AnUnreadableFileIsMovedAside) {
     EXPECT_TRUE(fs::exists(r.report.movedTo));
 }
 
-TEST_F(SqliteSaveStoreTest, AFailedWriteIsLoggedCountedAndKeepsTheOldValue) {
+// The text under key as the file itself holds it (another connection, so
+// nothing the open store keeps in memory shows), or "(none)".
+std::string FileText(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    std::string out = "(none)";
+    if (sqlite3_prepare_v2(db, "SELECT value FROM save_values WHERE key = ?1", -1, &s, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(SqliteSaveStoreTest, AFailedWriteIsLoggedCountedKeptInMemoryAndStoredOnceThereIsRoom) {
     auto r = OpenOk();
     auto& s = Sql(r);
     s.SetText("player_data", "old");
+    EXPECT_TRUE(s.Health().Ok());
     s.SetSizeLimit(0);  // the file cannot grow any more: as a full disk
     s.SetText("player_data", std::string(300000, 'n'));
     EXPECT_FALSE(s.LastWriteOk());
     EXPECT_EQ(s.FailedWrites(), 1);
+    EXPECT_EQ(s.Health().problem, SaveHealth::Problem::DiskFull);
+    EXPECT_NE(s.Health().detail, "");
     EXPECT_TRUE(platform.log.Contains("\"player_data\" was not saved"));
     EXPECT_EQ(platform.log.Count(LogLevel::Error), 1);
-    EXPECT_EQ(s.Text("player_data"), "old");
+    EXPECT_EQ(s.Text("player_data").size(), 300000u) << "the game reads what it wrote";
+    EXPECT_EQ(FileText(path, "player_data"), "old") << "the file keeps its last good value";
+    EXPECT_EQ(s.UnsavedWrites(), 1);
 
-    s.SetSizeLimit(64 << 20);  // room again: the store goes on working
-    s.SetText("player_data", std::string(300000, 'n'));
+    EXPECT_EQ(s.RetrySaving().problem, SaveHealth::Problem::DiskFull);  // still no room
+    s.SetSizeLimit(64 << 20);                                           // room again
+    EXPECT_TRUE(s.RetrySaving().Ok());
     EXPECT_TRUE(s.LastWriteOk());
-    EXPECT_EQ(s.Text("player_data").size(), 300000u);
+    EXPECT_EQ(s.UnsavedWrites(), 0);
+    EXPECT_EQ(FileText(path, "player_data").size(), 300000u);
+    EXPECT_TRUE(platform.log.Contains("saving works again"));
 }
 
-TEST_F(SqliteSaveStoreTest, ABatchWithAFailedWriteIsRolledBackWhole) {
+TEST_F(SqliteSaveStoreTest, ABatchWithAFailedWriteIsRolledBackWholeAndRetriedWhole) {
     {
         auto r = OpenOk();
         auto& s = Sql(r);
@@ -490,18 +515,46 @@ TEST_F(SqliteSaveStoreTest, ABatchWithAFailedWriteIsRolledBackWhole) {
         EXPECT_FALSE(s.LastWriteOk());
         EXPECT_EQ(s.FailedWrites(), 1);
         EXPECT_TRUE(platform.log.Contains("a batch of 3 writes was not saved"));
-        EXPECT_EQ(s.Text("player_data"), "old player");
-        EXPECT_EQ(s.Text("farm_key"), "old farm");
-        EXPECT_FALSE(s.HasKey("player_items"));
+        EXPECT_EQ(FileText(path, "player_data"), "old player");
+        EXPECT_EQ(FileText(path, "farm_key"), "old farm");
+        EXPECT_EQ(FileText(path, "player_items"), "(none)");
+        // The game plays on with what it wrote.
+        EXPECT_EQ(s.Text("player_data"), "new player");
+        EXPECT_TRUE(s.HasKey("player_items"));
+        EXPECT_EQ(s.Keys(), (std::vector<std::string>{"farm_key", "player_data", "player_items"}));
 
-        s.SetText("costume_data", "neko");  // later writes still work
+        s.SetText("costume_data", "neko");  // a later write retries everything, still without room
+        EXPECT_FALSE(s.LastWriteOk());
+        EXPECT_EQ(FileText(path, "costume_data"), "(none)");
+        EXPECT_EQ(FileText(path, "player_data"), "old player");
+
+        s.SetSizeLimit(64 << 20);
+        s.DeleteKey("farm_key");  // the next write stores all that waited, in one transaction
         EXPECT_TRUE(s.LastWriteOk());
+        EXPECT_TRUE(s.Health().Ok());
     }
     auto r = OpenOk();
-    EXPECT_EQ(r.store->Text("player_data"), "old player");
-    EXPECT_EQ(r.store->Text("farm_key"), "old farm");
-    EXPECT_FALSE(r.store->HasKey("player_items"));
+    EXPECT_EQ(r.store->Text("player_data"), "new player");
+    EXPECT_FALSE(r.store->HasKey("farm_key"));
+    EXPECT_EQ(r.store->GetTextList("player_items")->size(), 3000u);
     EXPECT_EQ(r.store->Text("costume_data"), "neko");
+}
+
+TEST_F(SqliteSaveStoreTest, WhatWaitsInMemoryIsStoredWhenTheStoreCloses) {
+    {
+        auto r = OpenOk();
+        auto& s = Sql(r);
+        s.SetText("player_data", "old");
+        s.SetSizeLimit(0);
+        s.SetText("player_data", std::string(300000, 'n'));
+        s.DeleteAll();
+        s.SetText("farm_key", "farm");
+        EXPECT_EQ(s.Keys(), std::vector<std::string>{"farm_key"});
+        EXPECT_FALSE(s.HasKey("player_data"));
+        s.SetSizeLimit(64 << 20);  // room comes back before the game closes, with no save in between
+    }
+    auto r = OpenOk();
+    EXPECT_EQ(r.store->Keys(), std::vector<std::string>{"farm_key"});
 }
 
 TEST_F(SqliteSaveStoreTest, ADamagedValueReadsAsNothingAndIsLogged) {
