@@ -3,15 +3,9 @@
 #include "platform/Log.h"
 
 #include <SDL_ttf.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <fontconfig/fontconfig.h>
 
-#include <cerrno>
 #include <filesystem>
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -49,35 +43,22 @@ std::string Pick(const std::string& override, const char* pattern, const char* c
 }  // namespace
 
 std::string FontLocator::FcMatch(const std::string& pattern) {
-    int fds[2];
-    if (pipe(fds) != 0) return "";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string fmt = "%{file}";
-    std::string pat = pattern;
-    char* argv[] = {const_cast<char*>("fc-match"), const_cast<char*>("-f"), fmt.data(), pat.data(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "fc-match", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
+    // Fontconfig's own matching, as fc-match would answer, without starting a program.
+    if (!FcInit()) return "";
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!pat) return "";
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
     std::string out;
-    if (rc == 0) {
-        char buf[512];
-        ssize_t n;
-        while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-            if (n > 0) out.append(buf, static_cast<size_t>(n));
+    if (match) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            out = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
     }
-    close(fds[0]);
-    if (rc != 0) return "";
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    FcPatternDestroy(pat);
     return out;
 }
 

@@ -12,8 +12,8 @@ public:
         std::string bold;  // empty: the regular font is emboldened
     };
     static Fonts Find(const std::string& regularOverride = "", const std::string& boldOverride = "");
-    // The file fontconfig matches for pattern ("" when fc-match is missing or fails).
-    // Runs fc-match directly, without a shell.
+    // The file fontconfig matches for pattern (a fontconfig name such as
+    // "M PLUS 2:style=Bold"); "" when nothing matches.
     static std::string FcMatch(const std::string& pattern);
     // Whether the font file opens and draws hiragana, katakana and kanji.
     static bool HasJapanese(const std::string& path);

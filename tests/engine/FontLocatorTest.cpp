@@ -37,12 +37,16 @@ TEST(FontLocator, AWorkingSettingIsUsed) {
     EXPECT_EQ(fonts.bold, found.regular);
 }
 
-TEST(FontLocator, FcMatchTakesThePatternAsOneArgument) {
-    // A pattern with shell syntax is a font name to fc-match, never a command.
+TEST(FontLocator, FcMatchAsksFontconfigForAFile) {
+    // The family Debian's fonts-mplus installs; a nonsense name still gets
+    // fontconfig's best fallback, which is a real file, and nothing runs.
+    const std::string mplus = FontLocator::FcMatch("M PLUS 2:style=Bold");
+    EXPECT_TRUE(FontLocator::HasJapanese(mplus)) << mplus;
+    EXPECT_NE(mplus.find("Mplus2-Bold"), std::string::npos) << mplus;
     TempDir dir;
-    std::string marker = dir.File("marker");
-    FontLocator::FcMatch("x; touch " + marker);
-    FontLocator::FcMatch("$(touch " + marker + ")");
+    const std::string marker = dir.File("marker");
+    const std::string other = FontLocator::FcMatch("$(touch " + marker + ")");
+    EXPECT_TRUE(other.empty() || std::filesystem::is_regular_file(other)) << other;
     EXPECT_FALSE(std::filesystem::exists(marker));
 }
 }  // namespace
