@@ -3,6 +3,7 @@
 #include "engine/AssetPath.h"
 #include "engine/audio/MixerOutput.h"
 #include "engine/audio/NullOutput.h"
+#include "engine/audio/SoundFileHeader.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -121,11 +122,14 @@ std::vector<AudioClip> AudioSystem::LoadClips(const std::string& folder) {
         if (it != byPath_.end()) {
             id = it->second;
         } else {
+            // A damaged or nonsensical file never reaches the mixer.
+            const SoundFileHeader header = SoundFileHeader::Read(path);
+            if (!header.ok) {
+                Log::Error("The sound " + path + " is refused: " + header.reason);
+                continue;
+            }
             id = static_cast<int>(clips_.size());
-            ClipFile clip{id, f.stem().string(), path, 0};
-            std::string ext = f.extension().string();
-            std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
-            if (ext == ".wav") clip.length = WavLength(path);
+            ClipFile clip{id, f.stem().string(), path, header.seconds};
             clips_.push_back(clip);
             byPath_[path] = id;
         }

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullOutput.h"
+#include "engine/audio/SoundFileHeader.h"
 #include "tests/support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -167,5 +168,43 @@ TEST(AudioSystem, WavLengthReadsTheHeader) {
     std::ofstream(dir.File("b.wav")) << "RIFF....WAVEjunk";
     EXPECT_EQ(AudioSystem::WavLength(dir.File("b.wav")), 0);
     EXPECT_EQ(AudioSystem::WavLength(dir.File("missing.wav")), 0);
+}
+}  // namespace
+
+namespace {
+using engine::SoundFileHeader;
+
+TEST(SoundFileHeader, TheShippedOggFilesAreReadWithTheirLength) {
+    const SoundFileHeader music = SoundFileHeader::Read(std::string(TAVLO_ASSET_DIR) + "/audio/BGM/DeforutoBGM.ogg");
+    ASSERT_TRUE(music.ok) << music.reason;
+    EXPECT_EQ(music.format, "ogg");
+    EXPECT_EQ(music.channels, 2);
+    EXPECT_EQ(music.sampleRate, 44100);
+    EXPECT_GT(music.seconds, 20.0);
+    const SoundFileHeader tap = SoundFileHeader::Read(std::string(TAVLO_ASSET_DIR) + "/audio/SE/buttontap.ogg");
+    ASSERT_TRUE(tap.ok) << tap.reason;
+    EXPECT_EQ(tap.channels, 1);
+    EXPECT_GT(tap.seconds, 0.01);
+    EXPECT_LT(tap.seconds, 5.0);
+}
+
+TEST_F(AudioSystemTest, AFileWithABadHeaderIsRefusedBeforeTheMixerSeesIt) {
+    // A WAV claiming no channels next to the good ones, and an "ogg" that is not one.
+    {
+        std::ofstream f(root.File("audio/SE/broken.wav"), std::ios::binary);
+        const unsigned char h[] = {'R', 'I', 'F', 'F', 36, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm', 't',
+                                   ' ', 16,  0,   0,   0,  1, 0,   0,   0,   0x40, 0x1f, 0,   0,   0,   0,
+                                   0,   0,   0,   0,   16, 0, 'd', 'a', 't', 'a',  0,    0,   0,   0};
+        f.write(reinterpret_cast<const char*>(h), sizeof h);
+    }
+    std::ofstream(root.File("audio/SE/fake.ogg")) << "OggS but nothing after it";
+    EXPECT_FALSE(SoundFileHeader::Read(root.File("audio/SE/broken.wav")).ok);
+    EXPECT_EQ(SoundFileHeader::Read(root.File("audio/SE/broken.wav")).reason, "it has 0 channels");
+    auto se = audio->LoadClips("Audio/SE");
+    ASSERT_EQ(se.size(), 2u);
+    EXPECT_EQ(se[0].name, "buttonclose");
+    EXPECT_EQ(se[1].name, "buttontap");
+    EXPECT_TRUE(platform.log.Contains("broken.wav is refused: it has 0 channels"));
+    EXPECT_TRUE(platform.log.Contains("fake.ogg is refused"));
 }
 }  // namespace

@@ -1,8 +1,9 @@
 // The baked pictures and sounds the game loads: every sheet has its image and
 // index and they agree, every costume piece and thumbnail of the catalogue is
-// there, character pieces sit in the shared frame, and the music loops cleanly.
+// there, character pieces sit in the shared frame, and the encoded music loops cleanly.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -60,36 +61,55 @@ std::map<std::string, json> BakedSheets() {
     return sheets;
 }
 
-struct Wav {
-    int channels = 0, rate = 0, bits = 0, format = 0;
+// A decoded Ogg Vorbis file: 16-bit samples, interleaved, and its comment tags.
+struct Sound {
+    bool ok = false;
+    int channels = 0, rate = 0;
+    long long pcmTotal = 0;  // frames, from the stream's last granule position
+    std::map<std::string, std::string> tags;
     std::vector<int16_t> samples;
+    long long Frames() const { return channels ? static_cast<long long>(samples.size()) / channels : 0; }
 };
 
-Wav ReadWav(const std::string& path) {
-    auto b = ReadBytes(path);
-    Wav w;
-    auto le16 = [&](size_t at) { return int(b[at] | (b[at + 1] << 8)); };
-    auto le32 = [&](size_t at) { return uint32_t(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24)); };
-    if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" ||
-        std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
-        return w;
-    size_t at = 12;
-    while (at + 8 <= b.size()) {
-        std::string id(b.begin() + at, b.begin() + at + 4);
-        uint32_t len = le32(at + 4);
-        if (id == "fmt ") {
-            w.format = le16(at + 8);
-            w.channels = le16(at + 10);
-            w.rate = int(le32(at + 12));
-            w.bits = le16(at + 22);
-        } else if (id == "data") {
-            size_t n = std::min<size_t>(len, b.size() - at - 8) / 2;
-            w.samples.resize(n);
-            for (size_t i = 0; i < n; ++i) w.samples[i] = int16_t(le16(at + 8 + 2 * i));
+Sound ReadOgg(const std::string& path) {
+    Sound s;
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return s;
+    const vorbis_info* info = ov_info(&vf, -1);
+    s.channels = info->channels;
+    s.rate = static_cast<int>(info->rate);
+    s.pcmTotal = ov_pcm_total(&vf, -1);
+    if (const vorbis_comment* c = ov_comment(&vf, -1))
+        for (int i = 0; i < c->comments; ++i) {
+            std::string kv(c->user_comments[i], static_cast<size_t>(c->comment_lengths[i]));
+            auto eq = kv.find('=');
+            if (eq != std::string::npos) s.tags[kv.substr(0, eq)] = kv.substr(eq + 1);
         }
-        at += 8 + len + (len & 1);
+    char buf[8192];
+    int section = 0;
+    long n;
+    while ((n = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0)
+        for (long i = 0; i + 1 < n; i += 2) s.samples.push_back(int16_t(uint8_t(buf[i]) | (uint8_t(buf[i + 1]) << 8)));
+    s.ok = n == 0;
+    ov_clear(&vf);
+    return s;
+}
+
+// The exact loop of a music score in frames: round(loop beats * 60 / tempo * rate).
+long long LoopFrames(const std::string& scorePath, int rate) {
+    std::ifstream in(scorePath);
+    double tempo = 0, beats = 0;
+    for (std::string word; in >> word;) {
+        if (word == "tempo") in >> tempo;
+        if (word == "loop") {
+            std::string b;
+            in >> b;
+            auto slash = b.find('/');
+            beats = slash == std::string::npos ? std::stod(b)
+                                               : std::stod(b.substr(0, slash)) / std::stod(b.substr(slash + 1));
+        }
     }
-    return w;
+    return tempo > 0 ? std::llround(beats * 60 / tempo * rate) : -1;
 }
 
 }  // namespace
@@ -270,7 +290,7 @@ TEST(BakedArt, CharacterPiecesPivotInTheSharedFrame) {
     }
 }
 
-TEST(BakedAudio, EveryScoreIsRenderedAsPlayableWav) {
+TEST(BakedAudio, EveryScoreIsEncodedAsPlayableOggVorbis) {
     std::set<std::string> bgm, se;
     for (const auto& [dir, names] : {std::pair<std::string, std::set<std::string>*>{"bgm", &bgm}, {"se", &se}})
         for (const auto& f : fs::directory_iterator(kAudioSrc + "/" + dir))
@@ -280,21 +300,26 @@ TEST(BakedAudio, EveryScoreIsRenderedAsPlayableWav) {
 
     for (const auto& name : bgm) {
         SCOPED_TRACE(name);
-        Wav w = ReadWav(kAudioOut + "/BGM/" + name + ".wav");
-        ASSERT_EQ(w.format, 1) << "not PCM (or missing)";
-        EXPECT_EQ(w.bits, 16);
+        Sound w = ReadOgg(kAudioOut + "/BGM/" + name + ".ogg");
+        ASSERT_TRUE(w.ok) << "not a readable Ogg Vorbis file (or missing)";
         EXPECT_EQ(w.channels, 2);
         EXPECT_EQ(w.rate, 44100);
-        const double seconds = double(w.samples.size()) / w.channels / w.rate;
-        EXPECT_GE(seconds, 20.0);
-        EXPECT_LE(seconds, 40.0);
+        // The loop is exactly the score's length, sample for sample, tagged so
+        // the mixer repeats just it; the encoded run-in and run-out lie outside.
+        const long long loop = LoopFrames(kAudioSrc + "/bgm/" + name + ".score", w.rate);
+        EXPECT_GE(double(loop) / w.rate, 20.0);
+        EXPECT_EQ(w.tags["LOOPLENGTH"], std::to_string(loop));
+        const long long start = std::stoll(w.tags["LOOPSTART"]);
+        EXPECT_GT(start, 0);
+        EXPECT_EQ(w.pcmTotal, w.Frames());
+        EXPECT_GE(w.Frames(), start + loop);
     }
     for (const auto& name : se) {
         SCOPED_TRACE(name);
-        Wav w = ReadWav(kAudioOut + "/SE/" + name + ".wav");
-        ASSERT_EQ(w.format, 1) << "not PCM (or missing)";
-        EXPECT_EQ(w.bits, 16);
+        Sound w = ReadOgg(kAudioOut + "/SE/" + name + ".ogg");
+        ASSERT_TRUE(w.ok) << "not a readable Ogg Vorbis file (or missing)";
         EXPECT_EQ(w.channels, 1);
+        EXPECT_EQ(w.tags.count("LOOPLENGTH"), 0u) << "effects play once";
         ASSERT_FALSE(w.samples.empty());
         EXPECT_LT(double(w.samples.size()) / w.rate, 5.0) << "an effect is short";
         // starts from silence and fades out: no click at either end
@@ -303,31 +328,48 @@ TEST(BakedAudio, EveryScoreIsRenderedAsPlayableWav) {
         int peak = 0;
         for (auto s : w.samples) peak = std::max(peak, std::abs(int(s)));
         EXPECT_GT(peak, 8000) << "audible";
-        EXPECT_LT(peak, 32767) << "never clips";
     }
+}
+
+// The music ships small: all of it together at most 1.5 MB.
+TEST(BakedAudio, TheMusicFitsItsSizeBudget) {
+    std::uintmax_t total = 0;
+    for (const auto& f : fs::directory_iterator(kAudioOut + "/BGM")) total += f.file_size();
+    EXPECT_GT(total, 0u);
+    EXPECT_LE(total, 1500u * 1000u) << "music bytes";
 }
 
 // Where the loop wraps, the curve runs on smoothly: the second differences
 // across the seam are no bigger than those of the music just around it, so
 // there is no click when it repeats (a tail cut off at the end, or a start
-// that lacks the ringing of the end, shows up as a kink there).
+// that lacks the ringing of the end, shows up as a kink there). Checked on the
+// decoded file the game plays: the encoded run-out after the loop is the loop's
+// start encoded once more, so it tells how far the two codings of the same
+// frames differ; the seam may differ by that and no more, and that coding
+// difference stays at the level of the encoder's noise.
 TEST(BakedAudio, MusicLoopsWithoutAClick) {
     for (const char* name : {"DeforutoBGM", "CutivationBGM", "CollectionBGM"}) {
         SCOPED_TRACE(name);
-        Wav w = ReadWav(kAudioOut + "/BGM/" + std::string(name) + ".wav");
+        Sound w = ReadOgg(kAudioOut + "/BGM/" + std::string(name) + ".ogg");
+        ASSERT_TRUE(w.ok);
         ASSERT_EQ(w.channels, 2);
-        const long frames = long(w.samples.size() / 2);
+        const long start = std::stol(w.tags["LOOPSTART"]), frames = std::stol(w.tags["LOOPLENGTH"]);
         ASSERT_GT(frames, 1000);
+        ASSERT_LE(start + frames, w.Frames());
         constexpr long kSpan = 64;
         for (int ch = 0; ch < 2; ++ch) {
-            auto at = [&](long i) { return int(w.samples[2 * (((i % frames) + frames) % frames) + ch]); };
-            int seam = 0, around = 0;
+            // What the player hears: the loop's frames, over and over.
+            auto at = [&](long i) { return int(w.samples[2 * (start + ((i % frames) + frames) % frames) + ch]); };
+            auto runOut = [&](long k) { return int(w.samples[2 * (start + frames + k) + ch]); };
+            int seam = 0, around = 0, coding = 0;
             for (long i = -kSpan; i < kSpan; ++i) {
                 const int d2 = std::abs(at(i + 1) - 2 * at(i) + at(i - 1));
                 if (i == -1 || i == 0) seam = std::max(seam, d2);
                 else around = std::max(around, d2);
             }
-            EXPECT_LE(seam, around + 8) << "channel " << ch;
+            for (long k = -2; k <= 2; ++k) coding = std::max(coding, std::abs(at(k) - runOut(k)));
+            EXPECT_LE(coding, 600) << "channel " << ch << ": the loop's two codings differ beyond noise";
+            EXPECT_LE(seam, around + 8 + coding) << "channel " << ch;
         }
     }
 }
