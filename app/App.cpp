@@ -46,10 +46,9 @@ namespace {
 #define TAVLO_VERSION "0.0.0"
 #endif
 
-// The settings file: the given path, else "tavlo-settings.json" beside the data folder.
+// The settings file: the given path, else the player's config folder (see ResolveSettingsPath).
 Settings LoadSettings(const AppOptions& opt) {
-    std::string path = opt.settingsPath;
-    if (path.empty()) path = (fs::path(opt.dataDir).parent_path() / "tavlo-settings.json").string();
+    const std::string path = ResolveSettingsPath(opt);
     Settings settings;
     std::ifstream f(path);
     if (f) {
@@ -117,11 +116,15 @@ int RunGame(const AppOptions& opt) {
                                                    : engine::XdgUrlOpener::Spawner());
     engine::DesktopScreen screen({1080, 1920}, engine::DesktopScreen::InsetsFromSettings(settings));
 
-    // Baked art, sound and game data: the build's asset folder, unless the settings say otherwise.
-#ifndef TAVLO_ASSET_DIR
-#define TAVLO_ASSET_DIR "assets"
-#endif
-    const std::string assetRoot = settings.String("assets.root", TAVLO_ASSET_DIR);
+    // Baked art, sound and game data: found beside the executable (the build
+    // folder, or share/tavlo of the install prefix), unless the settings say otherwise.
+    const std::string assetRoot = settings.String("assets.root", InstalledAssetRoot());
+    if (assetRoot.empty()) {
+        Log::Error("No game assets beside the executable (looked in assets/ and ../share/tavlo/assets)");
+        std::fprintf(stderr, "tavlo: the game's assets were not found beside the executable\n");
+    } else {
+        Log::Info("Assets from " + assetRoot);
+    }
     engine::AssetLoader assets(assetRoot);
     PopupLayouts::Register(assets);
     engine::AudioSystem audio(engine::AudioSystem::Options{assetRoot, opt.headless});

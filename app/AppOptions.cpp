@@ -1,12 +1,20 @@
 #include "app/AppOptions.h"
 
+#include "engine/InstallLayout.h"
+
 #include <cstdlib>
 
 std::string ResolveDataDir(const std::string& given) {
-    if (!given.empty()) return given;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tavlo";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tavlo";
-    return "./tavlo-data";
+    return engine::InstallLayout::DataDir(given, engine::InstallLayout::Env::FromProcess());
+}
+
+std::string ResolveSettingsPath(const AppOptions& options) {
+    return engine::InstallLayout::SettingsPath(options.settingsPath, options.givenDataDir, options.dataDir,
+                                               engine::InstallLayout::Env::FromProcess());
+}
+
+std::string InstalledAssetRoot() {
+    return engine::InstallLayout::FindAssetRoot(engine::InstallLayout::ExecutableDir());
 }
 
 bool NoDisplayAvailable() {

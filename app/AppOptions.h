@@ -8,6 +8,7 @@ struct AppOptions {
     bool verbose = false;
     bool bench = false;
     std::string dataDir;
+    std::string givenDataDir;  // --data-dir as given ("" when the default folder is used)
     std::string scriptPath;
     std::string outDir;
     std::string settingsPath;
@@ -20,5 +21,9 @@ struct AppOptions {
 
 // The data folder: the given one, else $XDG_DATA_HOME/tavlo, else ~/.local/share/tavlo.
 std::string ResolveDataDir(const std::string& given);
+// The settings file: --settings, else $XDG_CONFIG_HOME/tavlo/settings.json (see engine/InstallLayout.h).
+std::string ResolveSettingsPath(const AppOptions& options);
+// The baked assets beside the running executable ("" when none are found).
+std::string InstalledAssetRoot();
 // True when no display server can be reached.
 bool NoDisplayAvailable();
