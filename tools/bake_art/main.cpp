@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "Icon.h"
 #include "Preview.h"
 #include "SheetBaker.h"
 #include "SvgSource.h"
@@ -67,6 +68,13 @@ int main(int argc, char** argv) {
     contact->add_option("--cell", cell)->check(CLI::Range(32, 2048));
     contact->add_option("files", files)->required();
 
+    std::string iconOut;
+    int iconSize = 256;
+    auto* icon = app.add_subcommand("icon", "draw the desktop icon from the character pieces");
+    icon->add_option("--out", iconOut)->required();
+    icon->add_option("--size", iconSize)->check(CLI::Range(16, 1024));
+    icon->add_option("--art", artDir, "art source folder");
+
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -93,6 +101,8 @@ int main(int argc, char** argv) {
             std::ofstream out(outDir + "/art_index.json");
             out << m.dump(1) << "\n";
             if (!out) throw std::runtime_error(outDir + "/art_index.json: cannot write");
+        } else if (*icon) {
+            RenderIcon(artDir, iconOut, iconSize);
         } else if (*contact) {
             RenderContactSheet(files, contactOut, cell);
         } else if (!previewOut.empty()) {
