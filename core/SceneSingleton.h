@@ -24,10 +24,11 @@ public:
     }
 
     // Registers this object or rejects it (the default rule). A rejected copy
-    // destroys its screen object, which is gone before its first frame.
+    // destroys its screen object, which is gone before its first frame. The
+    // accepted one is kept across scene changes also when an Instance() look-up
+    // already found it while its scene was being built.
     bool CheckInstance() {
-        if (instance.Get()) {
-            if (Instance() == static_cast<T*>(this)) return true;
+        if (instance.Get() && instance.Get() != static_cast<T*>(this)) {
             GameObject::Destroy(&gameObject());
             return false;
         }

@@ -93,6 +93,39 @@ TEST_F(RegistryTest, SingletonRulesKeepTheFirstInstance) {
     EXPECT_EQ(&PlayerCore::Instance()->gameObject(), GameObject::Find("Player2"));
 }
 
+// A manager that some other object looks up while its scene is still being
+// built (before the creation hooks run) is kept all the same, under every rule,
+// and stays the one instance through later scenes that hold a copy.
+TEST_F(RegistryTest, SingletonFoundWhileItsSceneIsBuiltSurvivesEverySceneChange) {
+    auto build = [](const char* tag, bool lookUpFirst) {
+        GameObject::Create(std::string("Header") + tag).AddComponent<KeepObject>();
+        GameObject::Create(std::string("Sound") + tag).AddComponent<KeepComponent>();
+        if (lookUpFirst) {
+            EXPECT_NE(KeepObject::Instance(), nullptr);
+            EXPECT_NE(KeepComponent::Instance(), nullptr);
+        }
+    };
+    SceneManager::RegisterScene("One", 0, [&] { build("1", true); });
+    SceneManager::RegisterScene("Two", 1, [&] { build("2", true); });
+    SceneManager::RegisterScene("Three", 2, [&] { build("3", false); });
+    Load("One");
+    engine.Frame();
+    KeepObject* header = KeepObject::Instance();
+    KeepComponent* sound = KeepComponent::Instance();
+    ASSERT_NE(header, nullptr);
+    for (const char* scene : {"Two", "Three", "One", "Three"}) {
+        Load(scene);
+        engine.Frame();
+        SCOPED_TRACE(scene);
+        EXPECT_EQ(GameObject::FindObjectsOfType<KeepObject>().size(), 1u);
+        EXPECT_EQ(KeepObject::Instance(), header);
+        EXPECT_NE(GameObject::Find("Header1"), nullptr);
+        EXPECT_EQ(GameObject::FindObjectsOfType<KeepComponent>().size(), 1u);
+        EXPECT_EQ(KeepComponent::Instance(), sound);
+        EXPECT_EQ(sound->setups, 1);
+    }
+}
+
 class Screen : public BaseSceneController {
 public:
     int loaded = 0;
