@@ -180,11 +180,22 @@ void CutivationManager::CheckQuest() {
 
 std::string CutivationManager::RemainingText(double remainingSeconds) {
     // Components of the span, each cut toward zero as a clock's fields are.
+    // Requests grow for up to half a day: with an hour or more left the label
+    // reads hours and minutes, below an hour minutes and seconds.
     const auto whole = static_cast<int64_t>(remainingSeconds);
+    const int64_t hours = whole / 3600;
     const int64_t minutes = (whole / 60) % 60;
     const int64_t seconds = whole % 60;
-    return Tr(TranslationIds::TimeLeft) + std::to_string(minutes) + Tr(TranslationIds::MinuteUnit) +
-           std::to_string(seconds) + Tr(TranslationIds::SecondUnit);
+    std::string text = Tr(TranslationIds::TimeLeft);
+    if (hours >= 1)
+        text += std::to_string(hours) + Tr(TranslationIds::HourUnit) + std::to_string(minutes) +
+                Tr(TranslationIds::MinuteUnit);
+    else
+        text += std::to_string(minutes) + Tr(TranslationIds::MinuteUnit) + std::to_string(seconds) +
+                Tr(TranslationIds::SecondUnit);
+    // A unit may carry a space for the next number; nothing follows the last one.
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
 }
 
 void CutivationManager::FarmTimer() {

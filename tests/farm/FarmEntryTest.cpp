@@ -50,23 +50,29 @@ TEST_F(FarmEntryTest, ANewPlayerFindsNoRequestAndTheOffersOnTheCards) {
     EXPECT_EQ(static_cast<int>(M()._farmObjects.size()), largest);
 }
 
-TEST_F(FarmEntryTest, TheRemainingTimeShowsMinutesAndSecondsWithoutHours) {
+TEST_F(FarmEntryTest, TheRemainingTimeShowsHoursWhenThereAreAny) {
     EnterFarm();
     struct Case {
         double remaining;
-        int minutes, seconds;
+        const char* english;
+        const char* japanese;
     };
     const Case cases[] = {
-        {3600 + 5 * 60 + 3, 5, 3},  // 1 h 5 min 3 s
-        {59.9, 0, 59},              // a fraction of a second is not rounded up
-        {3600, 0, 0},               // whole hours vanish
-        {11 * 3600 + 59 * 60 + 59, 59, 59},
-        {0, 0, 0},
+        {3600 + 5 * 60 + 3, "Time left: 1h 5m", "あと1時間5分"},  // 1 h 5 min 3 s
+        {2 * 3600 - 1, "Time left: 1h 59m", "あと1時間59分"},     // a 2-hour crop just planted
+        {2 * 3600, "Time left: 2h 0m", "あと2時間0分"},
+        {11 * 3600 + 59 * 60 + 59, "Time left: 11h 59m", "あと11時間59分"},
+        {3599, "Time left: 59m 59s", "あと59分59秒"},  // below an hour: minutes and seconds
+        {59.9, "Time left: 0m 59s", "あと0分59秒"},    // a fraction of a second is not rounded up
+        {0, "Time left: 0m 0s", "あと0分0秒"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.remaining);
-        EXPECT_EQ(CutivationManager::RemainingText(c.remaining),
-                  "Time left: " + std::to_string(c.minutes) + "m " + std::to_string(c.seconds) + "s");
+    for (const char* language : {"en", "ja"}) {
+        settings.Set("language", language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.remaining);
+            EXPECT_EQ(CutivationManager::RemainingText(c.remaining),
+                      std::string(language) == "en" ? c.english : c.japanese);
+        }
     }
 }
 
