@@ -123,6 +123,14 @@ void SoundManager::StopBgm() {
 
 bool SoundManager::IsBgmPlaying() const { return audio_ && audio_->IsMusicPlaying(); }
 
+std::string SoundManager::BgmName() const {
+    if (!audio_) return "";
+    const AudioClip clip = audio_->MusicClip();
+    for (const AudioClip& c : bgmClips)
+        if (c == clip) return c.name;
+    return "";
+}
+
 // ---- effects ----
 
 int SoundManager::GetSeIndex(const std::string& name) const {

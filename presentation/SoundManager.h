@@ -57,6 +57,8 @@ public:
     // Stops the music and empties the source (the next PlayBgm starts from the beginning).
     void StopBgm();
     bool IsBgmPlaying() const;
+    // The name of the music track on the source ("" when none).
+    std::string BgmName() const;
 
     // Returns the channel's handle, or nullptr for an unknown clip or when all
     // channels are busy (the effect is dropped). The same clip asked for twice

@@ -56,7 +56,10 @@ void AdCore::ShowVideo(const std::string& _viewCode, Action _action) {
     Report("AdVideo", _viewCode);
     _afterRewardAction = std::move(_action);
     if (IsVideoReady()) {
-        if (SoundManager* sound = SoundManager::Instance()) sound->StopBgm();
+        if (SoundManager* sound = SoundManager::Instance()) {
+            musicBeforeVideo_ = sound->BgmName();
+            sound->StopBgm();
+        }
         rewardedAd->Show();
         return;
     }
@@ -172,12 +175,22 @@ void AdCore::HandleRewardedOpening() { Log::Info("HandleRewardedAdOpening event 
 
 void AdCore::HandleRewardedFailedToShow(const std::string& message) {
     Log::Info("HandleRewardedAdFailedToShow event received with message: " + message);
+    ResumeMusicAfterVideo();
     ReloadVideo();
 }
 
 void AdCore::HandleRewardedClosed() {
     Log::Info("HandleRewardedAdClosed event received");
+    ResumeMusicAfterVideo();
     ReloadVideo();
+}
+
+void AdCore::ResumeMusicAfterVideo() {
+    const std::string music = std::move(musicBeforeVideo_);
+    musicBeforeVideo_.clear();
+    SoundManager* sound = SoundManager::Instance();
+    if (music.empty() || !sound || sound->IsBgmPlaying()) return;
+    sound->PlayBgm(music);
 }
 
 void AdCore::HandleUserEarnedReward(const AdReward& reward) {

@@ -75,4 +75,10 @@ private:
     void HandleInterstitialClosed();
     // Drops the shown interstitial, requests the next and runs the end action.
     void NextInterstitial();
+    // The screen's music again once a video is over, unless something else
+    // (a scene change the reward made) has started music meanwhile.
+    void ResumeMusicAfterVideo();
+
+    // The track that played when a video began ("" when none or none shown).
+    std::string musicBeforeVideo_;
 };
