@@ -74,11 +74,10 @@ void ImageLoader::Work(std::deque<Pack>& queue, bool image) {
             continue;
         }
         if (cachePath != request.LoadSheetPath) {
+            // A sheet that failed before is tried again: the failure may
+            // have been a passing one (a busy disk, a sheet installed late).
             const std::string& sheet = request.LoadSheetPath;
-            const bool failedBefore =
-                std::find(failedSheets_.begin(), failedSheets_.end(), sheet) != failedSheets_.end();
-            if (failedBefore || !Platform::Assets().Exists(sheet)) {
-                if (!failedBefore) failedSheets_.push_back(sheet);
+            if (!Platform::Assets().Exists(sheet)) {
                 const size_t dropped = DropSheet(image, sheet);
                 Log::Error(std::string(LoopName(image)) + " Error: sprite sheet \"" + sheet + "\" is not found; " +
                            std::to_string(dropped) + " request(s) dropped");
@@ -129,8 +128,7 @@ void ImageLoader::SheetLoaded(bool image, uint64_t serial, const std::string& sh
 void ImageLoader::SheetFailed(bool image, uint64_t serial, const std::string& sheet) {
     if (serial != (image ? imageLoadSerial_ : spriteLoadSerial_)) return;
     ++(image ? imageLoadSerial_ : spriteLoadSerial_);
-    if (std::find(failedSheets_.begin(), failedSheets_.end(), sheet) == failedSheets_.end())
-        failedSheets_.push_back(sheet);
+    // The requests waiting for this sheet now are dropped; a later one tries again.
     const size_t dropped = DropSheet(image, sheet);
     Log::Error(std::string(LoopName(image)) + " Error: sprite sheet \"" + sheet + "\" did not load; " +
                std::to_string(dropped) + " request(s) dropped");

@@ -65,7 +65,6 @@ private:
 
     uint64_t imageLoadSerial_ = 0;  // tells a late answer from the awaited one
     uint64_t spriteLoadSerial_ = 0;
-    std::vector<std::string> failedSheets_;  // sheets that did not load: later requests are dropped at once
     int imageSheetLoads_ = 0;
     int spriteSheetLoads_ = 0;
 };

@@ -157,8 +157,7 @@ TEST_F(ImageLoaderTest, ADestroyedTargetIsSkippedAndTheOthersAreServed) {
 }
 
 // A request that cannot be served is dropped with an error, and the queue goes
-// on with the next request; a later request for the same sheet is dropped at
-// once, without loading again.
+// on with the next request; a later request for the same sheet tries again.
 struct BadSheet {
     const char* name;
     std::string sheet;
@@ -199,12 +198,38 @@ TEST_P(DroppedRequestTest, IsLoggedAndTheQueueGoesOn) {
         EXPECT_GE(tp.log.Count(LogLevel::Error), 1);
         if (!bad.sheet.empty()) {
             EXPECT_TRUE(tp.log.Contains(bad.sheet));
-            // At most the first attempt asked the loader; the second pipeline's try was dropped at once.
-            EXPECT_LE(assets.Requests(bad.sheet) - loadsBefore, image && bad.broken ? 1 : 0);
+            // A broken sheet is asked for again by the second pipeline; a missing one is never asked for.
+            EXPECT_EQ(assets.Requests(bad.sheet) - loadsBefore, bad.broken ? 1 : 0);
         } else {
             EXPECT_TRUE(tp.log.Contains("Path null Error"));
         }
     }
+}
+
+// A sheet that failed once (a read error, a sheet installed late) is tried
+// again by a later request, and serves it once it loads.
+TEST_F(ImageLoaderTest, ASheetThatFailedIsTriedAgainOnALaterRequest) {
+    assets.SetBroken("thumb_A");
+    Image& first = NewImage();
+    SpriteRenderer& firstPart = NewSprite();
+    loader->LoadImageAsync(&first, "thumb_A", "a1");
+    loader->LoadSpriteAsync(&firstPart, "thumb_A", "a1");
+    engine.RunFor(ImageLoader::SheetLoadTimeout + 1);
+    EXPECT_FALSE(first.sprite.IsValid());
+    EXPECT_FALSE(firstPart.sprite.IsValid());
+    const int tries = assets.Requests("thumb_A");
+
+    assets.SetBroken("thumb_A", false);
+    Image& later = NewImage();
+    SpriteRenderer& laterPart = NewSprite();
+    loader->LoadImageAsync(&later, "thumb_A", "a2");
+    loader->LoadSpriteAsync(&laterPart, "thumb_A", "a3");
+    engine.RunFor(1);
+    EXPECT_EQ(assets.Requests("thumb_A"), tries + 2);
+    EXPECT_EQ(later.sprite.name, "a2");
+    EXPECT_EQ(laterPart.sprite.name, "a3");
+    EXPECT_FALSE(loader->isLoadingImage);
+    EXPECT_FALSE(loader->isLoadingSprite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, DroppedRequestTest,

@@ -30,7 +30,13 @@ public:
     void SetSprites(const std::string& address, std::vector<Sprite> sprites) { sheets_[address] = std::move(sprites); }
     // The address exists but its asset is unreadable: every load of it logs an
     // error and is never answered (a damaged file).
-    void SetBroken(const std::string& address) { broken_[address] = true; }
+    // A broken address logs an error and never answers; false mends it.
+    void SetBroken(const std::string& address, bool broken = true) {
+        if (broken)
+            broken_[address] = true;
+        else
+            broken_.erase(address);
+    }
 
     void LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded) override;
     bool Exists(const std::string& address) const override;
