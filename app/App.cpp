@@ -23,6 +23,7 @@
 #include "platform/SceneManager.h"
 #include "platform/Settings.h"
 #include "presentation/PopupLayouts.h"
+#include "presentation/TranslateCore.h"
 #include "services/WalletCore.h"
 #include "standins/AdCommands.h"
 #include "standins/BackendCommands.h"
@@ -94,7 +95,10 @@ int RunGame(const AppOptions& opt) {
     auto opened = engine::SqliteSaveStore::Open(opt.dataDir + "/save.db");
     if (!opened.report.Ok()) {
         // A save that cannot be written at all is told by the save watch, with the others.
-        const bool ja = settings.String("language", "en") == "ja";
+        // The notice reads in the language of every other text: the
+        // settings' choice, else the system locale's.
+        const bool ja = TranslateCore::ResolveLanguage(settings.String("language"), TranslateCore::SystemLocale()) ==
+                        TranslateType::Japanese;
         if (opened.report.movedAside) Notices::Add(opened.report.PlayerMessage(ja));
         std::fprintf(stderr, "tavlo: %s\n", opened.report.reason.c_str());
     }
