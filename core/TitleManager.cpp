@@ -1,6 +1,7 @@
 #include "core/TitleManager.h"
 
 #include "core/GameManager.h"
+#include "core/MasterDataService.h"
 #include "core/PlayerDataService.h"
 #include "platform/AppInfo.h"
 #include "platform/Log.h"
@@ -22,6 +23,12 @@ void TitleManager::Start() {
 void TitleManager::DelayShowAttDialog() {}
 
 void TitleManager::TransitionHome() {
+    // Game data that failed to load leaves nothing to play: the title stays on
+    // its error panel.
+    if (!GM::I().MasterData.LastLoadErrors().empty()) {
+        Log::Warning("ゲームデータを読み込めないため、タイトルから進めません");
+        return;
+    }
     if (GM::I().PlayerData.Main.IsInited) {
         if (ChangeScene* c = _cScene.Get()) c->ChangeScenes();
     } else {
