@@ -214,6 +214,7 @@ void BuildList(Transform* parent, CollectionManager& manager) {
 GameObject& BuildWindow(Transform* parent, const std::string& name, Vector2 cardSize, float centreY, Transform*& card) {
     auto& window = Ui(name, parent);
     window.transform().Stretch();
+    WindowLayer(window);
     Fill(window, kDim, 0, true);
     auto& cardObj = Ui(name + "Card", &window.transform());
     CentreAt(cardObj, 540, centreY, cardSize);

@@ -215,6 +215,7 @@ void RowTitle(Transform* panel, const std::string& name, int textId, float top) 
 GameObject& BuildDecorationPanel(SheetPictures& pics, Transform* canvas, HomeChanger& changer) {
     auto& root = Ui("HomeChangerPanel", canvas);
     root.transform().Stretch();
+    WindowLayer(root);
     auto& dim = Ui("Dim", &root.transform());
     dim.transform().Stretch();
     Fill(dim, kDim, 0, true);

@@ -361,7 +361,7 @@ QuestContent& Card(FarmArt& art, Transform* board, int i) {
 }
 
 void Board(CutivationManager& manager, FarmArt& art) {
-    auto& root = Screen("QuestCanvas", 10);
+    auto& root = Screen("QuestCanvas", WindowSortingOrder);
     auto& boardObj = Ui("QuestBoard", &root.transform());
     boardObj.transform().Stretch();
     auto& canvas = root.AddComponent<QuestCanvas>();
@@ -417,7 +417,8 @@ void CultivationLayout() {
     StatusLine(manager, art, &screen.transform());
     SwipeHintObject(manager, art, &screen.transform());
     Board(manager, art);
-    auto& buttons = Screen("FarmButtons", 20);
+    // Above the request board, so the back button closes it.
+    auto& buttons = Screen("FarmButtons", WindowSortingOrder + 10);
     BottomBar(manager, art, &buttons.transform());
 
     art.Load();

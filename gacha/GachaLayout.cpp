@@ -136,6 +136,7 @@ void AdButton(Transform* parent, GachaController& controller) {
 void DetailWindow(Transform* parent, GachaController& controller) {
     auto& window = Ui("GachaDetail", parent);
     window.transform().Stretch();
+    WindowLayer(window);
     Fill(window, kDim, 0, true);
     auto& panel = Ui("DetailPanel", &window.transform());
     panel.transform().Place({0.5f, 0.5f}, {940, 1500}, {0, -40});

@@ -32,6 +32,12 @@ GameObject& Screen(const std::string& name, int sortingOrder) {
     return root;
 }
 
+void WindowLayer(GameObject& obj) {
+    auto& canvas = obj.AddComponent<Canvas>();
+    canvas.overrideSorting = true;
+    canvas.sortingOrder = WindowSortingOrder;
+}
+
 Image& Fill(GameObject& obj, Color color, float cornerRadius, bool raycastTarget) {
     auto& image = obj.AddComponent<Image>();
     image.color = color;

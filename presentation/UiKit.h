@@ -36,6 +36,13 @@ std::string Tr(int id);
 GameObject& Ui(const std::string& name, Transform* parent);
 // A screen root: a canvas filling the reference canvas.
 GameObject& Screen(const std::string& name, int sortingOrder = 0);
+// Where a screen's windows (a rate list, an item's card, a request board) lie:
+// over the currency header (100) and its icons, below the tutorial's spot
+// (400) and the popups (500 and up).
+constexpr int WindowSortingOrder = 200;
+// Makes obj a window of its screen: drawn, and hit by the pointer, over the
+// currency header.
+void WindowLayer(GameObject& obj);
 Image& Fill(GameObject& obj, Color color, float cornerRadius = 0, bool raycastTarget = false);
 // A centred label (best fit down to 22 px).
 Text& Label(GameObject& obj, const std::string& text, float size, Color color, bool bold = false);
