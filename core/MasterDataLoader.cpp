@@ -1,5 +1,6 @@
 #include "core/MasterDataLoader.h"
 
+#include "core/FarmRequestTiers.h"
 #include "core/TranslationIds.h"
 
 #include <fmt/format.h>
@@ -52,8 +53,10 @@ const std::vector<std::pair<std::string, std::string>> kDefaultItems = {
 constexpr int kMaxFarmPlots = 9;
 // Ranks 10 and 30 open new farm requests, so the table must reach rank 30.
 constexpr int kMinRanks = 30;
-// Ranks 30 and above draw requests 0-8.
-constexpr int kMinFarmRequests = 9;
+// Ranks 30 and above draw from the whole list, which holds more than the lower tiers.
+constexpr int kMinFarmRequests = FarmRequestTiers::MinRequests;
+// Crop types: 0 wheat, 1 tomato, 2 corn, 3 strawberry, 4 pumpkin.
+constexpr int kCropTypes = 5;
 
 // What a costume list's items look like.
 struct ListRule {
@@ -363,8 +366,11 @@ void CheckFarm(Report& report, const Rows<FarmEntity>& t) {
         const FarmEntity& r = t.rows[p];
         if (r.Id != static_cast<int>(p) + 1)
             report.Field(table, p, "Id", fmt::format("expected {} (the row's position + 1), found {}", p + 1, r.Id));
-        if (r.Type < 0 || r.Type > 2)
-            report.Field(table, p, "Type", fmt::format("expected 0 (wheat), 1 (tomato) or 2 (corn), found {}", r.Type));
+        if (r.Type < 0 || r.Type >= kCropTypes)
+            report.Field(
+                table, p, "Type",
+                fmt::format("expected 0 (wheat), 1 (tomato), 2 (corn), 3 (strawberry) or 4 (pumpkin), found {}",
+                            r.Type));
         if (r.TargetCount < 1 || r.TargetCount > kMaxFarmPlots)
             report.Field(table, p, "TargetCount",
                          fmt::format("expected 1 to {} plots, found {}", kMaxFarmPlots, r.TargetCount));
@@ -373,8 +379,11 @@ void CheckFarm(Report& report, const Rows<FarmEntity>& t) {
         if (r.Cloth < 0) report.Field(table, p, "Cloth", fmt::format("must not be negative, found {}", r.Cloth));
     }
     if (t.rows.size() < static_cast<size_t>(kMinFarmRequests))
-        report.Table(table, fmt::format("has {} rows; at least {} requests are needed (ranks 30 and above draw 0-8)",
-                                        t.rows.size(), kMinFarmRequests));
+        report.Table(table,
+                     fmt::format("has {} rows; at least {} requests are needed (ranks below 10 draw from the first {}, "
+                                 "below 30 from the first {}, from 30 on from all)",
+                                 t.rows.size(), kMinFarmRequests, FarmRequestTiers::FirstTierRequests,
+                                 FarmRequestTiers::SecondTierRequests));
 }
 
 void CheckTranslations(Report& report, const Rows<TranslateEntity>& t) {

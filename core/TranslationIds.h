@@ -50,6 +50,10 @@ constexpr int ShareHashtag = 115;
 constexpr int TutorialFirst = 120;
 constexpr int TutorialSteps = 22;
 
+// Crop names of the crops added after the tutorial messages.
+constexpr int CropStrawberry = TutorialFirst + TutorialSteps;
+constexpr int CropPumpkin = CropStrawberry + 1;
+
 // Every Id from 0 up to (not including) Count is used by some screen.
-constexpr int Count = TutorialFirst + TutorialSteps;
+constexpr int Count = CropPumpkin + 1;
 }  // namespace TranslationIds

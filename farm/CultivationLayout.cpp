@@ -203,8 +203,9 @@ void Field(CutivationManager& manager, FarmArt& art, int count) {
             for (int stage = 0; stage < 3; ++stage) p._growSprite.push_back(get(crop + "_" + std::to_string(stage)));
             return p;
         };
-        // Indexed by the request's crop type: 0 wheat, 1 tomato, 2 corn.
-        const std::vector<FarmTypePack> templates = {pack("mugi"), pack("tomato"), pack("cone")};
+        // Indexed by the request's crop type: 0 wheat, 1 tomato, 2 corn, 3 strawberry, 4 pumpkin.
+        const std::vector<FarmTypePack> templates = {pack("mugi"), pack("tomato"), pack("cone"), pack("ichigo"),
+                                                     pack("kabocha")};
         for (const Ref<FarmObject>& ref : plots) {
             FarmObject* plot = ref.Get();
             if (!plot) continue;

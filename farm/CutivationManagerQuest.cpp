@@ -1,6 +1,7 @@
 // The farm controller's request half: the offered requests and their cards,
 // choosing a request, the harvest reward, the reset and the reroll.
 #include "collection/ItemEffect.h"
+#include "core/FarmRequestTiers.h"
 #include "core/GameManager.h"
 #include "core/MasterDataService.h"
 #include "core/PlayerDataService.h"
@@ -32,11 +33,14 @@ int CutivationManager::GetQuest() {
     PlayerDataService& data = SVC::PlayerData();
     const int rank = data.GetPlayerRank(data.Main.Exp);
     IRandom& random = Platform::Random();
-    const int a = random.Range(0, 3);
-    if (rank < 10) return a;
-    const int b = random.Range(0, 6);
-    if (rank < 30) return b;
-    return random.Range(0, 9);
+    // Three draws at most, one per tier reached, as the board has always drawn.
+    const int a = random.Range(0, FarmRequestTiers::FirstTierRequests);
+    if (rank < FarmRequestTiers::SecondTierRank) return a;
+    const int b = random.Range(0, FarmRequestTiers::SecondTierRequests);
+    if (rank < FarmRequestTiers::ThirdTierRank) return b;
+    const std::vector<FarmEntity>* list = FarmList();
+    const int all = list ? static_cast<int>(list->size()) : FarmRequestTiers::MinRequests;
+    return random.Range(0, std::max(all, FarmRequestTiers::SecondTierRequests));
 }
 
 void CutivationManager::RerollQuestList() {

@@ -30,7 +30,8 @@ public:
     int FarmNumber = 0;                       // equals the plot's index in the controller's plots
     Ref<SpriteRenderer> _targetImage;         // the crop picture
     Sprite _defaultSprite;                    // the empty plot (shown fully transparent)
-    std::vector<FarmTypePack> _farmTemplate;  // per crop type (FarmEntity.Type: 0 wheat, 1 tomato, 2 corn)
+    std::vector<FarmTypePack>
+        _farmTemplate;  // per crop type (FarmEntity.Type: 0 wheat, 1 tomato, 2 corn, 3 strawberry, 4 pumpkin)
     Ref<ParticleSystem> _seedParticle;
     Ref<BoxCollider2D> _hitArea;  // where a tap chooses this plot
     Ref<GameObject> _readyGlow;   // shown under a ripe crop; may be unset

@@ -14,6 +14,10 @@ std::string QuestContent::GetImagePath(int _type) {
             return "tomato";
         case 2:
             return "cone";
+        case 3:
+            return "ichigo";
+        case 4:
+            return "kabocha";
         default:
             return "mugi";
     }
@@ -25,6 +29,10 @@ std::string QuestContent::GetTargetName(int _type) {
             return CutivationManager::Tr(TranslationIds::CropTomato);
         case 2:
             return CutivationManager::Tr(TranslationIds::CropCorn);
+        case 3:
+            return CutivationManager::Tr(TranslationIds::CropStrawberry);
+        case 4:
+            return CutivationManager::Tr(TranslationIds::CropPumpkin);
         default:
             return CutivationManager::Tr(TranslationIds::CropWheat);
     }

@@ -26,7 +26,8 @@ public:
 
     // Fills the card with a request.
     void SetQuest(const FarmEntity& _entity);
-    // The card's picture per crop type: "mugi", "tomato", "cone"; "mugi" for any other.
+    // The card's picture per crop type: "mugi", "tomato", "cone", "ichigo" (strawberry),
+    // "kabocha" (pumpkin); "mugi" for any other.
     static std::string GetImagePath(int _type);
     // The crop's name per type (texts 38, 40, 39; 38 for any other).
     static std::string GetTargetName(int _type);

@@ -209,6 +209,13 @@ TUTORIAL = [
 ]
 
 
+# Texts after the tutorial messages, from Id TUTORIAL_FIRST + len(TUTORIAL) on.
+LATE_TEXTS = [
+    ("いちご", "Strawberry", "crop name, type 3"),
+    ("かぼちゃ", "Pumpkin", "crop name, type 4"),
+]
+
+
 def translations():
     rows = list(TEXTS)
     if len(rows) > TUTORIAL_FIRST:
@@ -217,41 +224,117 @@ def translations():
         sys.exit("translation Ids %d.. are missing before the tutorial messages" % len(rows))
     for ja, en, _, what in TUTORIAL:
         rows.append((ja, en, "tutorial: " + what))
+    rows.extend(LATE_TEXTS)
     return [{"Id": i, "Japanese": ja, "English": en} for i, (ja, en, _) in enumerate(rows)], rows
 
 
 # ---------------------------------------------------------------------------------------------
+def rank_step(rank):
+    """Experience from the start of `rank` to the next one."""
+    if rank < 10:
+        return 100 + 40 * (rank - 1)
+    if rank < 30:
+        return 1000 + 200 * (rank - 10)
+    return 6000 + 600 * (rank - 30)
+
+
 def rank_rows():
-    """Fifty ranks. Early ranks come every few requests; later ones need the long requests."""
+    """Fifty ranks: rank 10 after a few days of a few sessions a day, rank 30 after weeks
+    (see the curve in README.md, written by curve_table())."""
     rows = []
     total = 0
     for rank in range(1, 51):
-        if rank < 10:
-            step = 20 + 10 * (rank - 1)
-        elif rank < 30:
-            step = 150 + 25 * (rank - 10)
-        else:
-            step = 800 + 100 * (rank - 30)
-        total += step
+        total += rank_step(rank)
         rows.append({"Id": rank, "Rank": rank, "Exp": total, "EVLimit": 10 + (rank - 1) // 5})
     return rows
 
 
+# Crop types: 0 wheat, 1 tomato, 2 corn, 3 strawberry, 4 pumpkin.
+# (crop, plots, exp, cloth, seconds). The board offers rows 1-6 below rank 10, rows 1-12 below
+# rank 30 and every row from rank 30 on (core/FarmRequestTiers.h).
+FARM_REQUESTS = [
+    # ranks 1-9: a few minutes to an hour
+    (0, 3, 10, 50, 30),
+    (1, 3, 25, 150, 180),
+    (2, 4, 60, 400, 600),
+    (3, 3, 40, 250, 300),
+    (4, 4, 120, 900, 1800),
+    (0, 4, 200, 1500, 3600),
+    # ranks 10-29: up to six hours
+    (3, 5, 250, 1800, 2700),
+    (2, 5, 450, 3500, 7200),
+    (4, 5, 650, 5000, 10800),
+    (1, 5, 320, 2200, 3600),
+    (0, 5, 800, 6000, 14400),
+    (3, 6, 1100, 8000, 21600),
+    # ranks 30 and above: up to half a day
+    (2, 6, 1500, 10000, 28800),
+    (4, 6, 2200, 15000, 43200),
+    (1, 6, 600, 4500, 7200),
+    (0, 6, 1800, 12000, 36000),
+    (3, 6, 1000, 7000, 14400),
+    (2, 6, 260, 2000, 1800),
+]
+TIERS = [(1, 6), (10, 12), (30, len(FARM_REQUESTS))]
+
+
 def farm_rows():
-    # Type: 0 wheat, 1 tomato, 2 corn. Rows 1-3 are offered below rank 10, rows 1-6 below rank 30.
-    reqs = [
-        (0, 3, 10, 50, 30),
-        (1, 3, 25, 150, 180),
-        (2, 4, 60, 400, 600),
-        (0, 4, 150, 1200, 1800),
-        (1, 5, 250, 2000, 3600),
-        (2, 5, 400, 3500, 7200),
-        (0, 6, 700, 6000, 14400),
-        (1, 6, 1100, 9000, 28800),
-        (2, 6, 1500, 12000, 43200),
-    ]
     return [{"Id": i + 1, "Type": t, "TargetCount": n, "Exp": e, "Cloth": c, "Timer": s}
-            for i, (t, n, e, c, s) in enumerate(reqs)]
+            for i, (t, n, e, c, s) in enumerate(FARM_REQUESTS)]
+
+
+def simulate(days=120, seed=7):
+    """A player of four short sessions a day (08:00, 12:30, 18:00, 21:30). Each session harvests
+    the request left growing, plays up to two requests of at most five minutes while the game is
+    open, then leaves the best-paying offer that is ripe by the next session. Offers are three
+    random requests of the player's tier, as on the board. Returns the day each rank is reached."""
+    import random
+    rnd = random.Random(seed)
+    sessions = [8 * 3600, 12.5 * 3600, 18 * 3600, 21.5 * 3600]
+    thresholds = [r["Exp"] for r in rank_rows()]
+
+    def rank_of(exp):
+        r = 1
+        for rank, need in enumerate(thresholds, 1):
+            if exp >= need:
+                r = rank + 1
+        return min(r, 50)
+
+    def offers(exp):
+        rank = rank_of(exp)
+        n = [count for first, count in TIERS if rank >= first][-1]
+        return [FARM_REQUESTS[rnd.randrange(n)] for _ in range(3)]
+
+    exp, growing, reached = 0, None, {}
+    for day in range(days):
+        for k, start in enumerate(sessions):
+            gap = (sessions[k + 1] if k + 1 < len(sessions) else 24 * 3600 + sessions[0]) - start
+            if growing:
+                exp += growing[2]
+                growing = None
+            for _ in range(2):
+                short = [o for o in offers(exp) if o[4] <= 300]
+                if short:
+                    exp += max(short, key=lambda o: o[2])[2]
+            fits = [o for o in offers(exp) if o[4] <= gap]
+            if fits:
+                growing = max(fits, key=lambda o: o[2])
+            for rank in range(2, 51):
+                if rank_of(exp) >= rank and rank not in reached:
+                    reached[rank] = day + 1
+    return reached
+
+
+def curve_table():
+    reached = simulate()
+    lines = ["| rank | experience to reach it | step to the next rank | day reached |", "|---|---|---|---|"]
+    total = 0
+    for rank in range(1, 51):
+        if rank in (1, 2, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50):
+            day = "start" if rank == 1 else str(reached.get(rank, "later"))
+            lines.append("| %d | %s | %s | %s |" % (rank, "{:,}".format(total), "{:,}".format(rank_step(rank)), day))
+        total += rank_step(rank)
+    return lines
 
 
 def item_rows():
@@ -373,21 +456,50 @@ def write_table(name, rows):
         f.write("\n]\n")
 
 
-def write_text_id_table(rows):
-    """Refreshes the Id table in README.md between its markers."""
+def write_readme_block(name, lines):
+    """Refreshes the part of README.md between the markers of `name`."""
     path = os.path.join(OUT, "README.md")
     with open(path, encoding="utf-8") as f:
         text = f.read()
-    begin, end = "<!-- text-ids:begin -->", "<!-- text-ids:end -->"
+    begin, end = "<!-- %s:begin -->" % name, "<!-- %s:end -->" % name
     if begin not in text or end not in text:
         return
-    lines = ["| Id | Japanese | English | use |", "|---|---|---|---|"]
-    for i, (ja, en, what) in enumerate(rows):
-        lines.append("| %d | %s | %s | %s |" % (i, ja, en.replace("|", "\\|"), what))
     head, rest = text.split(begin, 1)
     _, tail = rest.split(end, 1)
     with open(path, "w", encoding="utf-8") as f:
         f.write(head + begin + "\n" + "\n".join(lines) + "\n" + end + tail)
+
+
+def write_text_id_table(rows):
+    lines = ["| Id | Japanese | English | use |", "|---|---|---|---|"]
+    for i, (ja, en, what) in enumerate(rows):
+        lines.append("| %d | %s | %s | %s |" % (i, ja, en.replace("|", "\\|"), what))
+    write_readme_block("text-ids", lines)
+
+
+def write_farm_table():
+    names = ["wheat", "tomato", "corn", "strawberry", "pumpkin"]
+    lines = ["| row | crop | plots | exp | cloth | time | offered from rank |", "|---|---|---|---|---|---|---|"]
+    for i, (t, n, e, c, s) in enumerate(FARM_REQUESTS):
+        first = [rank for rank, count in TIERS if i < count][0]
+        time = "%d s" % s if s < 60 else ("%d min" % (s // 60) if s < 3600 else "%g h" % (s / 3600))
+        lines.append("| %d | %s | %d | %d | %s | %s | %d |" % (i + 1, names[t], n, e, "{:,}".format(c), time, first))
+    write_readme_block("farm", lines)
+
+
+def write_gacha_shares(items):
+    _, details = gacha_tables(items)
+    lines = ["| gacha | rarity | items | weight each | share |", "|---|---|---|---|---|"]
+    for gacha_id, name in ((1, "cloth"), (2, "diamond")):
+        rows = [d for d in details if d["Id"] == gacha_id]
+        total = sum(d["Lot"] for d in rows)
+        rare_of = {it["uuid"]: it["rare"] for it in items}
+        for rare in ("N", "R", "SR", "PN", "PR", "PSR"):
+            mine = [d for d in rows if rare_of[d["Name"]] == rare]
+            if mine:
+                share = 100.0 * sum(d["Lot"] for d in mine) / total
+                lines.append("| %s | %s | %d | %d | %.1f %% |" % (name, rare, len(mine), mine[0]["Lot"], share))
+    write_readme_block("gacha-shares", lines)
 
 
 def main():
@@ -410,6 +522,9 @@ def main():
     for name, rows in tables.items():
         write_table(name, rows)
     write_text_id_table(trans_rows)
+    write_readme_block("rank-curve", curve_table())
+    write_farm_table()
+    write_gacha_shares(items)
 
 
 if __name__ == "__main__":

@@ -43,7 +43,7 @@ TEST(MasterDataLoaderTest, ShippedDataPassesEveryCheck) {
     ASSERT_TRUE(r.Ok()) << Dump(r);
     const GameMaster& m = *r.Master;
     EXPECT_GE(m.RankExpList.size(), 50u);
-    EXPECT_GE(m.FarmList.size(), 9u);
+    EXPECT_GE(m.FarmList.size(), 15u);
     EXPECT_EQ(m.TranslationList.size(), static_cast<size_t>(TranslationIds::Count));
     EXPECT_EQ(m.BodyList.size(), 50u);
     // Every costume list has at least three items.
@@ -155,14 +155,20 @@ const std::vector<FaultCase> kFaults = {
      "table RankExpList: has 20 rows; at least 30 are needed so that ranks 10 and 30 are reachable"},
     {"FarmIdOutOfPlace", [](json& a) { a["FarmList"][2]["Id"] = 9; },
      "table FarmList, row 2, field Id: expected 3 (the row's position + 1), found 9"},
-    {"FarmUnknownCrop", [](json& a) { a["FarmList"][3]["Type"] = 3; },
-     "table FarmList, row 3, field Type: expected 0 (wheat), 1 (tomato) or 2 (corn), found 3"},
+    {"FarmUnknownCrop", [](json& a) { a["FarmList"][3]["Type"] = 5; },
+     "table FarmList, row 3, field Type: expected 0 (wheat), 1 (tomato), 2 (corn), 3 (strawberry) or 4 (pumpkin), "
+     "found 5"},
     {"FarmTooManyPlots", [](json& a) { a["FarmList"][3]["TargetCount"] = 10; },
      "table FarmList, row 3, field TargetCount: expected 1 to 9 plots, found 10"},
     {"FarmNoTime", [](json& a) { a["FarmList"][0]["Timer"] = 0; },
      "table FarmList, row 0, field Timer: must be above 0 seconds, found 0"},
-    {"TooFewRequests", [](json& a) { a["FarmList"].erase(8); },
-     "table FarmList: has 8 rows; at least 9 requests are needed (ranks 30 and above draw 0-8)"},
+    {"TooFewRequests",
+     [](json& a) {
+         json& rows = a["FarmList"];
+         rows.erase(rows.begin() + 14, rows.end());
+     },
+     "table FarmList: has 14 rows; at least 15 requests are needed (ranks below 10 draw from the first 6, below 30 "
+     "from the first 12, from 30 on from all)"},
     {"TranslationIdOutOfPlace", [](json& a) { a["TranslationList"][10]["Id"] = 11; },
      "table TranslationList, row 10, field Id: expected 10 (the row's position), found 11"},
     {"EmptyEnglish", [](json& a) { a["TranslationList"][38]["English"] = ""; },

@@ -175,23 +175,23 @@ TEST(NumberFormatTest, N0GroupsThousands) {
 }
 
 TEST_F(CommonCoreTest, HeaderShowsRankExperienceAndBalances) {
-    Main().Exp = 120;
+    Main().Exp = 300;
     Main().Coin = 12345;
     Main().Diamond = 1200;
     wallet->DiamondCount = 34;
     core->ReflashHeader();
-    // Rank 4 ends at 140 experience; the gauge compares the totals.
-    EXPECT_EQ(TextOf(core->_rank), "4");
-    EXPECT_EQ(TextOf(core->_life), "120/140");
+    // Rank 3 ends at 420 experience; the gauge compares the totals.
+    EXPECT_EQ(TextOf(core->_rank), "3");
+    EXPECT_EQ(TextOf(core->_life), "300/420");
     ASSERT_NE(core->_rankGauge.Get(), nullptr);
-    EXPECT_NEAR(core->_rankGauge->fillAmount, 120.0f / 140.0f, 1e-5);
+    EXPECT_NEAR(core->_rankGauge->fillAmount, 300.0f / 420.0f, 1e-5);
     EXPECT_EQ(TextOf(core->_paper), "12,345");
     EXPECT_EQ(TextOf(core->_diamond), "1,234");
 }
 
 TEST_F(CommonCoreTest, HeaderRefreshesAfterEverySceneLoadAndSurvivesIt) {
     Main().Coin = 5000;
-    Main().Exp = 20;
+    Main().Exp = 100;
     EXPECT_EQ(TextOf(core->_paper), "0");  // no per-frame refresh
     engine.Frame();
     EXPECT_EQ(TextOf(core->_paper), "0");
@@ -239,11 +239,11 @@ TEST(CommonCoreTablesTest, TheRankFollowsWhenTheTablesArriveAfterTheHeader) {
     ASSERT_NE(core, nullptr);
     EXPECT_EQ(core->_rank->text, "");
     EXPECT_EQ(core->_paper->text, "0");
-    SVC::PlayerData().Main.Exp = 60;
+    SVC::PlayerData().Main.Exp = 250;
     SVC::MasterData().LoadMasterDataAsyncIfNeeded();
     engine.RunFrames(3);
     EXPECT_EQ(core->_rank->text, "3");
-    EXPECT_EQ(core->_life->text, "60/90");
+    EXPECT_EQ(core->_life->text, "250/420");
     EXPECT_EQ(assets.Requests("GameMaster"), 1);  // the header asks for nothing itself
 }
 

@@ -149,7 +149,7 @@ TEST_F(FarmEntryTest, AStoredRecordThatCannotBeUsedIsClearedAndTheRestOfTheSaveI
     const std::string planted = Utils::Time::ToStoredText(Now().AddSeconds(-5));
     const Case cases[] = {
         {"request not a number", "wheat", "0-1-2", "0-0-0", planted},
-        {"request past the farm list", "9", "0-1-2", "0-0-0", planted},
+        {"request past the farm list", "18", "0-1-2", "0-0-0", planted},
         {"negative request", "-1", "0-1-2", "0-0-0", planted},
         {"no request", "", "0-1-2", "0-0-0", planted},
         {"plot past the field", "0", "0-1-6", "0-0-0", planted},
@@ -233,7 +233,7 @@ TEST_F(FarmEntryTest, OffersThatAreNotRequestsOfTheFarmListAreRedrawn) {
         ASSERT_EQ(offers.size(), c.entries);
         for (const std::string& o : offers) {
             const int n = RecordCodec::ParseInt(o, -1);
-            EXPECT_TRUE(n >= 0 && n <= 2) << o;  // a new player's rank draws from the first three
+            EXPECT_TRUE(n >= 0 && n <= 5) << o;  // a new player's rank draws from the first six
         }
         for (const Ref<QuestContent>& card : M()._targetQuest) EXPECT_GT(card->_targetEntity.Id, 0);
     }

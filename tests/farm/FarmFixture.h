@@ -133,9 +133,11 @@ protected:
         Platform::Install(tp.services);
         assets.Install();
         assets.SetText("GameMaster", ShippedMasterText());
-        assets.SetSprites("farm", Sheet("farm", {"mugi_0", "mugi_1", "mugi_2", "tomato_0", "tomato_1", "tomato_2",
-                                                 "cone_0", "cone_1", "cone_2", "plot_soil", "plot_empty", "plot_ready",
-                                                 "request_board", "request_card"}));
+        assets.SetSprites("farm",
+                          Sheet("farm", {"mugi_0",    "mugi_1",     "mugi_2",     "tomato_0",      "tomato_1",
+                                         "tomato_2",  "cone_0",     "cone_1",     "cone_2",        "ichigo_0",
+                                         "ichigo_1",  "ichigo_2",   "kabocha_0",  "kabocha_1",     "kabocha_2",
+                                         "plot_soil", "plot_empty", "plot_ready", "request_board", "request_card"}));
         PopupLayouts::Register(assets);
         engine::EventRouter::Current().Reset();
         Camera::ResetMain();

@@ -1,5 +1,7 @@
 // One plot: its growth stage by the share of the growth time that has
 // passed, the empty and chosen looks, and the fade of a cut crop.
+#include "core/TranslationIds.h"
+#include "farm/QuestContent.h"
 #include "tests/farm/FarmFixture.h"
 
 namespace farmtest {
@@ -58,7 +60,8 @@ TEST_F(FarmPlotTest, EachCropTypeShowsItsOwnPictures) {
         int type;
         const char* ripe;
     };
-    for (const Case& c : {Case{0, "mugi_2"}, Case{1, "tomato_2"}, Case{2, "cone_2"}}) {
+    for (const Case& c :
+         {Case{0, "mugi_2"}, Case{1, "tomato_2"}, Case{2, "cone_2"}, Case{3, "ichigo_2"}, Case{4, "kabocha_2"}}) {
         SCOPED_TRACE(c.type);
         FarmObject& plot = Growing(30, c.type);
         plot.SetFarmDefault(0);  // what a tapped plot shows before its crop loads
@@ -136,6 +139,24 @@ TEST_F(FarmPlotTest, ATapOnAPlotIsReportedWithItsNumberButNotAPressThatBeganOnTh
     engine.RunFrames(2);
     EXPECT_EQ(M().FarmObjectList, std::vector<int>{3});
     EXPECT_EQ(M()._CutState, CutivationState::Select);
+}
+
+TEST_F(FarmPlotTest, EachCropTypeHasItsCardPictureAndName) {
+    struct Case {
+        int type;
+        const char* picture;
+        int nameId;
+    };
+    const Case cases[] = {{0, "mugi", TranslationIds::CropWheat},      {1, "tomato", TranslationIds::CropTomato},
+                          {2, "cone", TranslationIds::CropCorn},       {3, "ichigo", TranslationIds::CropStrawberry},
+                          {4, "kabocha", TranslationIds::CropPumpkin}, {5, "mugi", TranslationIds::CropWheat},
+                          {-1, "mugi", TranslationIds::CropWheat}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(QuestContent::GetImagePath(c.type), c.picture);
+        EXPECT_EQ(QuestContent::GetTargetName(c.type), CutivationManager::Tr(c.nameId));
+        EXPECT_FALSE(QuestContent::GetTargetName(c.type).empty());
+    }
 }
 
 }  // namespace

@@ -226,7 +226,8 @@ TEST_F(FarmRequestTest, OffersAreDrawnFromTheRequestsOfThePlayersRank) {
         std::string offers;
         int drawsPerOffer;
     };
-    const Case cases[] = {{1, "2^2^2", 1}, {9, "2^2^2", 1}, {10, "5^5^5", 2}, {29, "5^5^5", 2}, {30, "8^8^8", 3}};
+    const Case cases[] = {
+        {1, "5^5^5", 1}, {9, "5^5^5", 1}, {10, "11^11^11", 2}, {29, "11^11^11", 2}, {30, "17^17^17", 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rank);
         Player().Exp = data.NowNeedRankPoint(c.rank);
@@ -245,7 +246,7 @@ TEST_F(FarmRequestTest, RerollsStayWithinTheRanksRequests) {
         int rank;
         int highest;
     };
-    for (const Case& c : {Case{9, 2}, Case{10, 5}, Case{30, 8}}) {
+    for (const Case& c : {Case{9, 5}, Case{10, 11}, Case{30, 17}}) {
         SCOPED_TRACE(c.rank);
         Player().Exp = data.NowNeedRankPoint(c.rank);
         int seenHighest = 0;
@@ -275,7 +276,7 @@ TEST_F(FarmRequestTest, AHarvestThatRanksUpDrawsTheNewOffersForTheNewRank) {
     PlantAndWait();
     HarvestByTaps();
     EXPECT_EQ(data.GetPlayerRank(Player().Exp), 10);
-    EXPECT_EQ(StoredFarm().QuestList, "5^5^5");
+    EXPECT_EQ(StoredFarm().QuestList, "11^11^11");
 }
 
 TEST_F(FarmRequestTest, ARerollByVideoWhileACropGrowsLeavesTheCropAlone) {
@@ -293,14 +294,14 @@ TEST_F(FarmRequestTest, ARerollByVideoWhileACropGrowsLeavesTheCropAlone) {
     engine.RunFrames(5);
     EXPECT_EQ(network.videosShown, 1);
     const FarmDataEntity after = StoredFarm();
-    EXPECT_EQ(after.QuestList, "2^2^2");
+    EXPECT_EQ(after.QuestList, "5^5^5");
     EXPECT_EQ(after.StartFarmTime, growing.StartFarmTime);
     EXPECT_EQ(after.FarmState, growing.FarmState);
     EXPECT_EQ(after.FarmType, growing.FarmType);
     EXPECT_EQ(after.QuestType, growing.QuestType);
     EXPECT_TRUE(M().IsFarming);
     EXPECT_EQ(M()._questCloth, cloth);
-    for (const Ref<QuestContent>& card : M()._targetQuest) EXPECT_EQ(card->_targetEntity.Id, 3);
+    for (const Ref<QuestContent>& card : M()._targetQuest) EXPECT_EQ(card->_targetEntity.Id, 6);
 }
 
 TEST_F(FarmRequestTest, AnAdBoostedCropIsReadyAtOnceAndItsHarvestShowsNoInterstitial) {

@@ -183,17 +183,20 @@ TEST(BakedArt, EverySourceIsBaked) {
 
 TEST(BakedArt, PicturesTheScreensNameExist) {
     auto sheets = BakedSheets();
-    for (const char* name : {"cloth", "heart", "diamond", "diamond_high", "cardcoin", "stamina", "item1", "mugi",
-                             "tomato", "cone", "N_Back", "R_Back", "SR_Back", "PN_Back", "PR_Back", "PSR_Back"})
+    for (const char* name :
+         {"cloth", "heart", "diamond", "diamond_high", "cardcoin", "stamina", "item1", "mugi", "tomato", "cone",
+          "ichigo", "kabocha", "N_Back", "R_Back", "SR_Back", "PN_Back", "PR_Back", "PSR_Back"})
         EXPECT_TRUE(sheets.count(name)) << name;
     const std::map<std::string, std::vector<std::string>> inSheets = {
-        {"farm", {"plot_empty", "plot_soil", "mugi_0", "mugi_1", "mugi_2", "tomato_0", "tomato_1", "tomato_2", "cone_0",
-                  "cone_1", "cone_2"}},
+        {"farm",
+         {"plot_empty", "plot_soil", "mugi_0", "mugi_1", "mugi_2", "tomato_0", "tomato_1", "tomato_2", "cone_0",
+          "cone_1", "cone_2", "ichigo_0", "ichigo_1", "ichigo_2", "kabocha_0", "kabocha_1", "kabocha_2"}},
         {"effects", {"fx_seed", "fx_sparkle", "reveal_spin"}},
-        {"ui", {"tutorial_spot", "tutorial_arrow", "swipe_hint", "header_bar", "gauge_bg", "gauge_fill_exp",
-                "popup_frame", "btn_pink"}},
-        {"icons", {"icon_option", "icon_back", "icon_gacha", "icon_farm", "icon_dressup", "icon_collection",
-                   "icon_bokinbako"}},
+        {"ui",
+         {"tutorial_spot", "tutorial_arrow", "swipe_hint", "header_bar", "gauge_bg", "gauge_fill_exp", "popup_frame",
+          "btn_pink"}},
+        {"icons",
+         {"icon_option", "icon_back", "icon_gacha", "icon_farm", "icon_dressup", "icon_collection", "icon_bokinbako"}},
     };
     for (const auto& [sheet, sprites] : inSheets) {
         ASSERT_TRUE(sheets.count(sheet)) << sheet;

@@ -1,5 +1,5 @@
-"""Farm pictures: plots, the three crops in three stages (sheet "farm"), the
-request pictures "mugi", "tomato", "cone" and the request board."""
+"""Farm pictures: plots, the five crops in three stages (sheet "farm"), the
+request pictures "mugi", "tomato", "cone", "ichigo", "kabocha" and the request board."""
 import math
 
 from svg import Doc, path, circle, ellipse, rect, group, poly, mix, lighter, f, star, heart_path
@@ -16,6 +16,27 @@ TOMATO = "#F2716B"
 TOMATO_D = "#C24E4E"
 CORN = "#FFD95A"
 CORN_D = "#D8A93A"
+BERRY = "#F0506E"
+BERRY_D = "#B8344E"
+PUMPKIN = "#F5A04A"
+PUMPKIN_D = "#C9742E"
+
+
+def strawberry(d, x, y, r, sw=3.5):
+    d.add(path(f"M {x} {y + r * 1.2} Q {x - r * 1.2} {y + r * 0.2} {x - r * 0.9} {y - r * 0.5} "
+               f"Q {x} {y - r * 0.9} {x + r * 0.9} {y - r * 0.5} Q {x + r * 1.2} {y + r * 0.2} {x} {y + r * 1.2} Z",
+               fill=BERRY, stroke=INK, sw=sw))
+    for dx, dy in ((-0.4, -0.1), (0.4, -0.1), (0, 0.3), (-0.3, 0.6), (0.3, 0.6), (0, -0.35)):
+        d.add(ellipse(x + dx * r, y + dy * r, r * 0.07, r * 0.11, fill="#FFE27A"))
+    d.add(star(x, y - r * 0.62, r * 0.5, r * 0.2, fill=LEAF, stroke=INK, sw=2))
+
+
+def pumpkin(d, x, y, r, sw=4):
+    for dx, w in ((-0.55, 0.6), (0.55, 0.6), (0, 0.62)):
+        d.add(ellipse(x + dx * r, y, w * r, r * 0.78, fill=PUMPKIN, stroke=INK, sw=sw))
+    d.add(path(f"M {x} {y - r * 0.7} Q {x + r * 0.05} {y - r * 1.0} {x + r * 0.2} {y - r * 1.1}", stroke=LEAF_D,
+               sw=sw * 2))
+    d.add(ellipse(x - r * 0.35, y - r * 0.3, r * 0.14, r * 0.22, fill="#FFFFFF", opacity="0.5"))
 
 
 def mound(d, cx=120, cy=214, w=96, h=22):
@@ -78,6 +99,38 @@ def crop(kind, stage):
                 d.add(circle(x, y, r, fill=TOMATO, stroke=INK, sw=4))
                 d.add(star(x, y - r + 4, 9, 4, fill=LEAF))
                 d.add(ellipse(x - r * 0.35, y - r * 0.3, r * 0.25, r * 0.15, fill="#FFFFFF", opacity="0.6"))
+    elif kind == "ichigo":
+        # a low bush of three-part leaves; white flowers, then berries hanging over the mound
+        for x, y, a in ((80, base - 30, -50), (160, base - 30, 50), (100, base - 60, -20), (140, base - 62, 20),
+                        (120, base - 76, 0)):
+            d.add(path(f"M 120 {base} Q {(120 + x) / 2} {base - 10} {x} {y}", stroke=STEM, sw=5))
+            for k in (-35, 0, 35):
+                leaf(d, x, y, a + k, 34)
+        if stage == 1:
+            for x, y in ((76, base - 14), (164, base - 20), (120, base - 96)):
+                for a in range(0, 360, 72):
+                    d.add(circle(x + 8 * math.cos(math.radians(a)), y + 8 * math.sin(math.radians(a)), 7,
+                                 fill="#FFFFFF", stroke=INK, sw=2))
+                d.add(circle(x, y, 5, fill="#FFE27A"))
+        else:
+            for x, y, r in ((70, base - 4, 20), (170, base - 8, 20), (116, base - 20, 22), (140, base - 92, 16)):
+                strawberry(d, x, y, r)
+    elif kind == "kabocha":
+        # a creeping vine with big round leaves; a flower, then pumpkins on the ground
+        d.add(path(f"M 40 {base - 6} Q 80 {base - 40} 120 {base - 20} Q 170 {base - 2} 204 {base - 30}",
+                   stroke=STEM, sw=7))
+        for x, y, r in ((64, base - 40, 30), (176, base - 50, 30), (120, base - 58, 34)):
+            d.add(circle(x, y, r, fill=LEAF, stroke=INK, sw=4))
+            d.add(path(f"M {x} {y + r * 0.8} L {x} {y - r * 0.5} M {x} {y} L {x - r * 0.5} {y - r * 0.4} "
+                       f"M {x} {y} L {x + r * 0.5} {y - r * 0.4}", stroke=LEAF_D, sw=2.5))
+        d.add(path(f"M 200 {base - 30} q 12 -6 6 -18 q -8 -8 -14 2", stroke=STEM, sw=3))
+        if stage == 1:
+            for x, y in ((92, base - 84), (156, base - 88)):
+                d.add(star(x, y, 16, 9, fill="#FFD24A", stroke=INK, sw=2.5))
+                d.add(circle(x, y, 5, fill="#F4A93E"))
+        else:
+            pumpkin(d, 84, base - 14, 40)
+            pumpkin(d, 166, base - 6, 30)
     else:  # cone (corn)
         h = 150 if stage == 1 else 176
         d.add(path(f"M 120 {base} L 120 {base - h}", stroke=STEM, sw=11))
@@ -148,6 +201,12 @@ def request_picture(kind):
             d.add(circle(x, y, r, fill=TOMATO, stroke=INK, sw=6))
             d.add(star(x, y - r + 8, 18, 8, fill=LEAF, stroke=INK, sw=3))
             d.add(ellipse(x - r * 0.35, y - r * 0.25, r * 0.25, r * 0.15, fill="#FFFFFF", opacity="0.6"))
+    elif kind == "ichigo":
+        for x, y, r in ((90, 150, 44), (168, 146, 42), (128, 96, 40)):
+            strawberry(d, x, y, r, sw=5)
+    elif kind == "kabocha":
+        pumpkin(d, 128, 150, 84, sw=6)
+        d.add(path("M 140 70 Q 190 40 214 74 Q 180 96 140 70 Z", fill=LEAF, stroke=INK, sw=5))
     else:
         tr = "rotate(-25 128 128)"
         d.add(ellipse(128, 120, 42, 88, fill=CORN, stroke=INK, sw=6, transform=tr))
@@ -179,7 +238,7 @@ def request_card():
 
 
 def generate(write):
-    for kind in ("mugi", "tomato", "cone"):
+    for kind in ("mugi", "tomato", "cone", "ichigo", "kabocha"):
         for stage in range(3):
             write(f"sheets/farm/{kind}_{stage}.svg", crop(kind, stage))
         write(f"single/{kind}.svg", request_picture(kind))

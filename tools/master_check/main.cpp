@@ -45,8 +45,8 @@ bool ReadTables(const fs::path& dir, std::map<std::string, std::string>& tables,
 
 // Pictures the game loads by a fixed address.
 const std::vector<std::string> kFixedPictures = {
-    "cloth",   "heart",   "diamond", "mugi",     "tomato",  "cone",     "N_Back",       "R_Back",
-    "SR_Back", "PN_Back", "PR_Back", "PSR_Back", "stamina", "cardcoin", "diamond_high", "item1"};
+    "cloth",  "heart",   "diamond", "mugi",    "tomato",   "cone",    "ichigo",   "kabocha",      "N_Back",
+    "R_Back", "SR_Back", "PN_Back", "PR_Back", "PSR_Back", "stamina", "cardcoin", "diamond_high", "item1"};
 
 // Sprite names of each baked sheet (<art>/<sheet>.json, "sprites" keyed by name), read once.
 class ArtIndex {
