@@ -234,10 +234,10 @@ GameObject& BuildDecorationPanel(SheetPictures& pics, Transform* canvas, HomeCha
 
     Ref<HomeChanger> ref = MakeRef(&changer);
     RowTitle(p, "WallpaperTitle", kWallpaper, 112);
-    ChoiceRow(pics, p, "Wallpaper", 168, {150, 250}, {"room_bg_01", "room_bg_02", "room_bg_03"}, false, ref,
-              &HomeChanger::BackGroundImageChanger);
+    ChoiceRow(pics, p, "Wallpaper", 168, {150, 250}, {"room_bg_01", "room_bg_02", "room_bg_03", "room_bg_04"}, false,
+              ref, &HomeChanger::BackGroundImageChanger);
     RowTitle(p, "WindowTitle", kWindow, 432);
-    ChoiceRow(pics, p, "Window", 488, {190, 200}, {"window_01", "window_02", "window_03"}, true, ref,
+    ChoiceRow(pics, p, "Window", 488, {190, 200}, {"window_01", "window_02", "window_03", "window_04"}, true, ref,
               &HomeChanger::windowFrameChanger);
     RowTitle(p, "ShelfTitle", kShelf, 704);
     ChoiceRow(pics, p, "ShelfTop", 760, {170, 170}, {"shelf_top_01", "shelf_top_02", "shelf_top_03", "shelf_top_04"},

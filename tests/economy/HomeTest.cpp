@@ -62,10 +62,11 @@ protected:
         assets.SetTexture("room_bg_01", std::make_shared<FakeTexture>("room_bg_01"));
         assets.SetTexture("room_bg_02", std::make_shared<FakeTexture>("room_bg_02"));
         assets.SetTexture("room_bg_03", std::make_shared<FakeTexture>("room_bg_03"));
+        assets.SetTexture("room_bg_04", std::make_shared<FakeTexture>("room_bg_04"));
         std::vector<Sprite> deco;
-        for (const char* n :
-             {"window_01", "window_02", "window_03", "shelf_board", "shelf_top_01", "shelf_top_02", "shelf_top_03",
-              "shelf_top_04", "shelf_bottom_01", "shelf_bottom_02", "shelf_bottom_03", "shelf_bottom_04"})
+        for (const char* n : {"window_01", "window_02", "window_03", "window_04", "shelf_board", "shelf_top_01",
+                              "shelf_top_02", "shelf_top_03", "shelf_top_04", "shelf_bottom_01", "shelf_bottom_02",
+                              "shelf_bottom_03", "shelf_bottom_04"})
             deco.push_back(Named("home_deco", n));
         assets.SetSprites("home_deco", deco);
         PopupLayouts::Register(assets);
@@ -252,6 +253,8 @@ TEST_F(HomeTest, TheDecorationPanelPutsTheChosenPicturesInTheRoomForAsLongAsTheS
     const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> choices = {
         {"Wallpaper3", {"HomeRoom/BackGround", "room_bg_03"}},
         {"Window2", {"HomeRoom/WindowFrame", "window_02"}},
+        {"Wallpaper4", {"HomeRoom/BackGround", "room_bg_04"}},
+        {"Window4", {"HomeRoom/WindowFrame", "window_04"}},
         {"ShelfTop4", {"HomeRoom/ShelfTopItem", "shelf_top_04"}},
         {"ShelfBottom3", {"HomeRoom/ShelfBottomItem", "shelf_bottom_03"}},
     };

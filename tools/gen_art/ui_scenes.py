@@ -257,6 +257,28 @@ def window(kind):
         d.add(path("M 230 50 L 230 450 M 30 250 L 430 250", stroke=PAPER, sw=14))
         d.add(circle(230, 250, 200, stroke="#D7A97E", sw=22))
         d.add(circle(230, 250, 200, stroke=INK, sw=6))
+    elif kind == 4:
+        # a wide window on the sea at sunset, a blind rolled half down
+        d.add(rect(20, 90, 420, 330, rx=14, fill=linear(d, "#FFB59A", "#FFE7B0"), stroke=INK, sw=10))
+        d.add(circle(300, 300, 54, fill="#FFF1C0"))
+        d.add(rect(24, 300, 412, 116, fill=linear(d, "#7FB8E0", "#B9DDF2")))
+        for y in (330, 360, 392):
+            d.add(path(f"M 60 {y} Q 90 {y - 8} 120 {y} M 250 {y + 6} Q 280 {y - 2} 310 {y + 6}", stroke="#FFFFFF",
+                       sw=4, opacity="0.8"))
+        d.add(path("M 130 330 L 190 330 L 180 346 L 140 346 Z", fill=PAPER, stroke=INK, sw=4))
+        d.add(path("M 160 326 L 160 260 L 196 320 Z", fill=PINK, stroke=INK, sw=4))
+        d.add(path("M 230 90 L 230 420", stroke=PAPER, sw=14))
+        d.add(rect(20, 90, 420, 330, rx=14, stroke=INK, sw=8))
+        d.add(rect(14, 60, 432, 110, rx=10, fill=MINT, stroke=INK, sw=6))
+        for y in (82, 104, 126, 148):
+            d.add(path(f"M 24 {y} L 436 {y}", stroke=mix(MINT, INK, 0.25), sw=3))
+        d.add(path("M 230 170 L 230 196", stroke=INK, sw=4))
+        d.add(circle(230, 204, 10, fill=LEMON, stroke=INK, sw=4))
+        d.add(rect(0, 416, 460, 34, rx=12, fill="#D7A97E", stroke=INK, sw=6))
+        for x in (70, 390):
+            d.add(path(f"M {x - 30} 416 L {x - 22} 380 L {x + 22} 380 L {x + 30} 416 Z", fill="#F2A7A0", stroke=INK,
+                       sw=5))
+            d.add(flower(x, 366, 22, petal=LEMON if x < 200 else PINK))
     else:
         d.add(path("M 60 470 L 60 200 Q 60 40 230 40 Q 400 40 400 200 L 400 470 Z", fill=linear(d, "#FFE2C4", "#FFF6E6"),
                    stroke=INK, sw=10))
@@ -340,8 +362,9 @@ def generate(write):
     write("single/room_bg_01.svg", room("#FFE6EE", "#FFFFFF", "#E9C8A4", "dots", 1, "#F7B6CC"))
     write("single/room_bg_02.svg", room("#E2F5EC", "#FFFFFF", "#D9B894", "stripes", 2, "#9EDDC4"))
     write("single/room_bg_03.svg", room("#E6E0FA", "#F7F3FF", "#CDB3A0", "stars", 3, "#C9B6F5"))
+    write("single/room_bg_04.svg", room("#FFF1D6", "#FFB8C8", "#C99A6B", "hearts", 4, "#F7C88A"))
     write("single/transition_cover.svg", transition_cover())
-    for k in (1, 2, 3):
+    for k in (1, 2, 3, 4):
         write(f"sheets/home_deco/window_{k:02d}.svg", window(k))
     write("sheets/home_deco/shelf_board.svg", shelf_board())
     for i, k in enumerate(("plant", "teddy", "books", "clock"), 1):
