@@ -4,6 +4,7 @@
 #include "app/AppOptions.h"
 #include "app/GrantDiamonds.h"
 #include "app/SetUpdateInfo.h"
+#include "engine/ScriptRunner.h"
 
 #include <CLI/CLI.hpp>
 
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
     cli.add_option("--dump", opt.dumpPath, "Write the scene tree and save store as JSON at the end")->type_name("FILE");
     cli.add_option("--lang", opt.lang, "Language: ja or en")->check(CLI::IsMember({"ja", "en"}));
     cli.add_option("--clock-offset", opt.clockOffset, "Start the wall clock this many seconds after now")
-        ->type_name("SECONDS");
+        ->type_name("SECONDS")
+        ->check(CLI::Range(-engine::ScriptRunner::kMaxClockShiftSeconds, engine::ScriptRunner::kMaxClockShiftSeconds));
     cli.add_option("--seed", opt.seed, "Seed of the random source")->type_name("N");
     cli.add_option("--run-seconds", opt.runSeconds, "Headless without a script: seconds of game time to run")
         ->type_name("SECONDS");

@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -149,12 +152,16 @@ void ScriptRunner::AddCoreCommands() {
     AddCommand("wait", 1, 1, [this](const std::vector<std::string>& a) -> std::string {
         double s;
         if (!ParseNumber(a[0], s) || s < 0) return "expected seconds, found " + Quote(a[0]);
+        if (s > kMaxWaitSeconds)
+            return "expected at most " + std::to_string(static_cast<int>(kMaxWaitSeconds)) +
+                   " seconds (move the clock for longer times away), found " + Quote(a[0]);
         engine_.RunFor(s);
         return "";
     });
     AddCommand("frames", 1, 1, [this](const std::vector<std::string>& a) -> std::string {
         double n;
         if (!ParseNumber(a[0], n) || n < 0 || n != std::floor(n)) return "expected a frame count, found " + Quote(a[0]);
+        if (n > kMaxFrames) return "expected at most " + std::to_string(kMaxFrames) + " frames, found " + Quote(a[0]);
         engine_.RunFrames(static_cast<int>(n));
         return "";
     });
@@ -162,7 +169,29 @@ void ScriptRunner::AddCoreCommands() {
         double s;
         if (a[0].empty() || (a[0][0] != '+' && a[0][0] != '-') || !ParseNumber(a[0], s))
             return "expected +SECONDS or -SECONDS, found " + Quote(a[0]);
+        if (std::fabs(clockShift_ + s) > kMaxClockShiftSeconds)
+            return "expected the clock moved by at most " +
+                   std::to_string(static_cast<long long>(kMaxClockShiftSeconds)) + " seconds in all, found " +
+                   Quote(a[0]);
+        clockShift_ += s;
         engine_.Clock().ShiftWallClock(s);
+        return "";
+    });
+    // A harness that changes the machine under the running game (fills or
+    // frees a disk) says it is done by creating a file in the out folder.
+    AddCommand("wait-file", 1, 2, [this](const std::vector<std::string>& a) -> std::string {
+        double limit = 60;
+        if (a.size() > 1 && (!ParseNumber(a[1], limit) || limit < 0 || limit > 600))
+            return "expected at most 600 seconds to wait, found " + Quote(a[1]);
+        const std::string path = OutPath(a[0]);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+        std::error_code ec;
+        while (!std::filesystem::exists(path, ec)) {
+            if (std::chrono::steady_clock::now() >= until)
+                return "expected the file " + Quote(path) + " within " + (a.size() > 1 ? a[1] : "60") +
+                       " s, found none";
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         return "";
     });
     AddCommand("expect-scene", 1, 1, [](const std::vector<std::string>& a) -> std::string {

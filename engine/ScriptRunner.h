@@ -18,6 +18,11 @@ public:
     // Returns "" on success, else what was expected and what was found.
     using Handler = std::function<std::string(const std::vector<std::string>& args)>;
 
+    // Bounds of the time commands, so a typo cannot hang a run or overflow the clock.
+    static constexpr double kMaxWaitSeconds = 3600;                       // wait: one hour of frames at most
+    static constexpr int kMaxFrames = 3600 * 60;                          // frames: the same hour
+    static constexpr double kMaxClockShiftSeconds = 100.0 * 366 * 86400;  // clock, in total, and --clock-offset
+
     ScriptRunner(Engine& engine, ISaveStore& store, std::string outDir);
 
     void AddCommand(const std::string& name, int minArgs, int maxArgs, Handler handler);
@@ -52,6 +57,7 @@ private:
     std::string outDir_;
     std::map<std::string, Command> commands_;
     std::string lastError_;
+    double clockShift_ = 0;  // the sum of the clock commands so far
 };
 
 }  // namespace engine

@@ -68,6 +68,15 @@ TEST_F(ScriptRunnerTest, CoreCommandsPassAndFailWithTheLine) {
         {"clock 60\n", 1, "expected +SECONDS or -SECONDS"},
         {"frames 2.5\n", 1, "expected a frame count"},
         {"expect-scene \"Title\n", 1, "closing quote"},
+        // Absurd times are refused before they run, with the line.
+        {"wait 1e300\n", 1, "s.tavlo:1: expected at most 3600 seconds"},
+        {"wait 3601\n", 1, "expected at most 3600 seconds"},
+        {"frames 99999999999\n", 1, "s.tavlo:1: expected at most 216000 frames"},
+        {"frames 1e300\n", 1, "expected at most 216000 frames"},
+        {"clock +1e300\n", 1, "s.tavlo:1: expected the clock moved by at most"},
+        {"clock +3e9\nclock +3e9\n", 1, "s.tavlo:2: expected the clock moved by at most"},
+        {"wait-file none.txt 0\n", 1, "s.tavlo:1: expected the file"},
+        {"wait-file none.txt 1e9\n", 1, "expected at most 600 seconds to wait"},
     };
     for (auto& c : cases) {
         EXPECT_EQ(runner.RunText(c.script, "s.tavlo"), c.status) << c.script;
