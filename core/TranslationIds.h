@@ -45,6 +45,7 @@ constexpr int TimeLeft = 111;
 constexpr int GetDiamondsInShop = 113;
 constexpr int UpdateAvailable = 114;
 constexpr int ShareHashtag = 115;
+constexpr int ContactUs = 75;  // the options popup's contact-mail button
 
 // The tutorial's step f shows the message TutorialFirst + f.
 constexpr int TutorialFirst = 120;
@@ -54,6 +55,11 @@ constexpr int TutorialSteps = 22;
 constexpr int CropStrawberry = TutorialFirst + TutorialSteps;
 constexpr int CropPumpkin = CropStrawberry + 1;
 
+// The information pages' own texts, shown when no link is configured for them.
+constexpr int TermsText = CropPumpkin + 1;
+constexpr int PrivacyText = TermsText + 1;
+constexpr int PaymentNoticeText = TermsText + 2;
+
 // Every Id from 0 up to (not including) Count is used by some screen.
-constexpr int Count = CropPumpkin + 1;
+constexpr int Count = PaymentNoticeText + 1;
 }  // namespace TranslationIds

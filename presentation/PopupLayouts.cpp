@@ -10,10 +10,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/Renderer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "presentation/ButtonSound.h"
+#include "presentation/OpenMailer.h"
 #include "presentation/OpenUrl.h"
 #include "presentation/PopupMessage.h"
 #include "presentation/PopupOption.h"
@@ -49,6 +52,8 @@ constexpr Color kBrown = UiKit::Brown;
 constexpr Color kLink = Color::Hex(0xD45F86);
 constexpr Color kTrack = Color::Hex(0xEBDACB);
 constexpr Color kDim{0.24f, 0.16f, 0.12f, 0.45f};
+// An information page with its own text.
+constexpr Vector2 kPageSize{940, 1560};
 
 using UiKit::Fill;
 using UiKit::FromBottom;
@@ -119,11 +124,40 @@ Slider& MakeSlider(Transform* parent, const std::string& name, Vector2 size, flo
     return slider;
 }
 
+// The page's own text in a scrolling view over the panel's middle.
+void PageText(Transform* panel, int textId) {
+    auto& view = Ui("BodyView", panel);
+    view.transform().Stretch(50, 240, 50, 230);
+    Fill(view, UiKit::Cream, 24, true);
+    auto& content = Ui("BodyContent", &view.transform());
+    content.transform().Place({0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+    content.transform().anchorMin = {0, 1};
+    content.transform().anchorMax = {1, 1};
+    auto& textObj = Ui("Body", &content.transform());
+    constexpr float kMargin = 30;
+    textObj.transform().Stretch(kMargin, kMargin, kMargin, kMargin);
+    Text& body = Label(textObj, Tr(textId), 34, kBrown);
+    body.bestFit = false;
+    body.alignment = TextAlign::Left;
+    body.verticalAlignment = TextVAlign::Top;
+    body.lineSpacing = 1.15f;
+    // The content is as tall as the wrapped text (a rough count without a renderer).
+    const float width = kPageSize.x - 100 - 2 * kMargin;
+    float height = 0;
+    if (Platform::Services().renderer)
+        height = Platform::Renderer().MeasureText(body.text, body.Style(), width).y;
+    else
+        height = static_cast<float>(body.text.size()) / 40.0f * body.fontSize * body.lineSpacing;
+    content.transform().sizeDelta = {0, height + 2 * kMargin + body.fontSize};
+    view.AddComponent<ScrollRect>().content = content.AsRef();
+}
+
 // An information page: its title, the page's link (a deployment setting) when
-// one is set, and a close button.
-GameObject& BuildPage(Popups kind, int titleId, const std::string& linkSetting) {
+// one is set, else our own text in a scrolling view, and a close button.
+GameObject& BuildPage(Popups kind, int titleId, const std::string& linkSetting, int textId) {
     return GameObject::Instantiate([&]() -> GameObject& {
-        Frame f = PopupFrame(PopupName(kind), {900, 1100});
+        const std::string link = Platform::Config().String(linkSetting);
+        Frame f = PopupFrame(PopupName(kind), link.empty() ? kPageSize : Vector2{900, 1100});
         auto& view = f.root.AddComponent<PopupView>();
         auto& title = Ui("Title", &f.panel.transform());
         FromTop(title, {780, 130}, 60);
@@ -132,8 +166,9 @@ GameObject& BuildPage(Popups kind, int titleId, const std::string& linkSetting) 
         FromTop(rule, {720, 6}, 205);
         Fill(rule, kPink, 3, false);
 
-        const std::string link = Platform::Config().String(linkSetting);
-        if (!link.empty()) {
+        if (link.empty()) {
+            PageText(&f.panel.transform(), textId);
+        } else {
             auto& linkObj = Ui("Link", &f.panel.transform());
             FromTop(linkObj, {760, 260}, 320);
             Label(linkObj, link, 38, kLink).raycastTarget = true;
@@ -187,9 +222,13 @@ GameObject& BuildPopupMessage() {
     });
 }
 
-GameObject& BuildPopupSikin() { return BuildPage(Popups::PopupSikin, kPaymentNotice, "links.info"); }
-GameObject& BuildPopupPolicy() { return BuildPage(Popups::PopupPolicy, kPolicy, "links.policy"); }
-GameObject& BuildPopupKiyaku() { return BuildPage(Popups::PopupKiyaku, kTerms, "links.terms"); }
+GameObject& BuildPopupSikin() {
+    return BuildPage(Popups::PopupSikin, kPaymentNotice, "links.info", TranslationIds::PaymentNoticeText);
+}
+GameObject& BuildPopupPolicy() {
+    return BuildPage(Popups::PopupPolicy, kPolicy, "links.policy", TranslationIds::PrivacyText);
+}
+GameObject& BuildPopupKiyaku() { return BuildPage(Popups::PopupKiyaku, kTerms, "links.terms", TranslationIds::TermsText); }
 
 GameObject& BuildPopupOption() {
     return GameObject::Instantiate([]() -> GameObject& {
@@ -224,18 +263,27 @@ GameObject& BuildPopupOption() {
             if (PopupOption* p = self.Get()) p->ChangeSeVolume();
         });
 
-        ButtonParts kiyaku = PinkButton(panel, "KiyakuButton", Tr(kTerms), {660, 116});
-        FromTop(kiyaku.obj, {660, 116}, 640);
-        ButtonParts policy = PinkButton(panel, "PolicyButton", Tr(kPolicy), {660, 116});
-        FromTop(policy.obj, {660, 116}, 786);
-        ButtonParts sikin = PinkButton(panel, "SikinButton", Tr(kPaymentNotice), {660, 116});
-        FromTop(sikin.obj, {660, 116}, 932);
+        ButtonParts kiyaku = PinkButton(panel, "KiyakuButton", Tr(kTerms), {660, 112});
+        FromTop(kiyaku.obj, {660, 112}, 600);
+        ButtonParts policy = PinkButton(panel, "PolicyButton", Tr(kPolicy), {660, 112});
+        FromTop(policy.obj, {660, 112}, 728);
+        ButtonParts sikin = PinkButton(panel, "SikinButton", Tr(kPaymentNotice), {660, 112});
+        FromTop(sikin.obj, {660, 112}, 856);
+        // Support by mail, where a player looks for help.
+        ButtonParts contact = MakeButton(panel, "ContactButton", Tr(TranslationIds::ContactUs), {660, 112},
+                                         UiKit::Mint, UiKit::MintShade);
+        FromTop(contact.obj, {660, 112}, 984);
+        auto& mailer = contact.obj.AddComponent<OpenMailer>();
+        Ref<OpenMailer> mailerRef = MakeRef(&mailer);
+        contact.button.onClick.AddListener([mailerRef] {
+            if (OpenMailer* m = mailerRef.Get()) m->OpenInfo();
+        });
 
         auto& codeLabel = Ui("UserCodeLabel", panel);
-        FromTop(codeLabel, {780, 60}, 1090);
+        FromTop(codeLabel, {780, 60}, 1130);
         Label(codeLabel, Tr(kUserCode), 36, kBrown, true);
         auto& code = Ui("UserCode", panel);
-        FromTop(code, {820, 60}, 1150);
+        FromTop(code, {820, 60}, 1188);
         Text& codeText = Label(code, "", 32, kBrown);
         codeText.minFontSize = 18;
 

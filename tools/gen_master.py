@@ -213,6 +213,57 @@ TUTORIAL = [
 LATE_TEXTS = [
     ("いちご", "Strawberry", "crop name, type 3"),
     ("かぼちゃ", "Pumpkin", "crop name, type 4"),
+    # The information pages' own texts, shown when the deployment gives no
+    # link for a page (options: terms, privacy, payment notice).
+    ("「タブロ」利用規約\n\n"
+     "1. この規約は、アプリ「タブロ」（以下「本アプリ」）を遊んでいただくときの約束ごとです。本アプリを遊びはじめた時点で、この規約に同意いただいたものとします。\n\n"
+     "2. 本アプリは無料で遊べます。ダイヤの購入など、一部に有料のサービスがあります。未成年の方は、保護者の方の同意を得てからご購入ください。\n\n"
+     "3. 購入したダイヤは本アプリの中だけで使えます。法令で定める場合をのぞき、払い戻しはできません。\n\n"
+     "4. データを不正な手段で書きかえること、ほかの人になりすますこと、本アプリの運営をさまたげることは禁止します。\n\n"
+     "5. 本アプリの内容は、お知らせのうえ変更・終了することがあります。\n\n"
+     "6. 端末の故障やデータの消失について、運営者に故意または重大な過失がある場合をのぞき、責任を負いかねます。\n\n"
+     "7. この規約は必要に応じて変更することがあります。変更したときは本アプリの中でお知らせします。",
+     "Tavlo Terms of Use\n\n"
+     "1. These terms are the agreement for playing the app Tavlo (\"the app\"). By starting to play, you agree to them.\n\n"
+     "2. The app is free to play. Some services, such as buying diamonds, cost money. If you are under age, please ask a parent or guardian before you buy.\n\n"
+     "3. Diamonds you buy can be used only in the app. They cannot be refunded, except where the law requires it.\n\n"
+     "4. Changing game data by unfair means, pretending to be someone else and disturbing the running of the app are not allowed.\n\n"
+     "5. The app's contents may change or end after notice.\n\n"
+     "6. We are not liable for a broken device or lost data, unless caused by our intent or gross negligence.\n\n"
+     "7. These terms may change when needed; we will tell you in the app.",
+     "page: terms of use"),
+    ("「タブロ」プライバシーポリシー\n\n"
+     "1. あつかう情報：遊びの記録（ランク、もちもの、衣装など）、端末ごとに作られるユーザーコード、端末の種類、アプリのバージョン。お名前や住所をおききすることはありません。\n\n"
+     "2. 使いみち：データのバックアップと引きつぎ、有償ダイヤの残高の管理、お問い合わせへのお返事、不具合の調査とゲームの改善。\n\n"
+     "3. 広告：動画広告を表示するため、広告の配信サービスが端末の情報をあつかうことがあります。\n\n"
+     "4. 第三者への提供：法令にもとづく場合をのぞき、ご本人の同意なく第三者に提供することはありません。\n\n"
+     "5. お問い合わせ：オプションの「お問い合わせ」からご連絡ください。",
+     "Tavlo Privacy Policy\n\n"
+     "1. What we handle: your play record (rank, belongings, costumes), a user code made for each device, the device type and the app's version. We never ask for your name or address.\n\n"
+     "2. What for: backing up and moving your data, keeping the balance of paid diamonds, answering your questions, looking into faults and making the game better.\n\n"
+     "3. Advertising: to show video ads, the ad service may handle information about your device.\n\n"
+     "4. Sharing: we never give your information to others without your consent, except where the law requires it.\n\n"
+     "5. Questions: use \"Contact us\" in the options.",
+     "page: privacy policy"),
+    ("資金決済法に基づく表示（前払式支払手段）\n\n"
+     "名称：ダイヤ（有償）\n\n"
+     "販売価格：購入画面に表示された金額\n\n"
+     "使える場所：アプリ「タブロ」の中だけ\n\n"
+     "有効期限：ありません\n\n"
+     "残高の確認：画面上部のダイヤの数でご確認いただけます\n\n"
+     "払い戻し：法令で定める場合をのぞき、いたしません\n\n"
+     "使う順番：有償のダイヤから先に使われ、足りない分に無償のダイヤが使われます\n\n"
+     "お問い合わせ：オプションの「お問い合わせ」から",
+     "Payment Services Notice (prepaid means of payment)\n\n"
+     "Name: Diamonds (paid)\n\n"
+     "Price: the amount shown on the purchase screen\n\n"
+     "Where they can be used: only in the app Tavlo\n\n"
+     "Expiry: none\n\n"
+     "Balance: shown by the diamond count at the top of the screen\n\n"
+     "Refunds: none, except where the law requires them\n\n"
+     "Order of use: paid diamonds are spent first, free diamonds make up the rest\n\n"
+     "Questions: \"Contact us\" in the options",
+     "page: payment services notice"),
 ]
 
 
@@ -472,8 +523,13 @@ def write_readme_block(name, lines):
 
 def write_text_id_table(rows):
     lines = ["| Id | Japanese | English | use |", "|---|---|---|---|"]
+    def cell(t):
+        # A page of text shows by its first line.
+        first = t.split("\n", 1)[0]
+        return (first + " …" if first != t else t).replace("|", "\\|")
+
     for i, (ja, en, what) in enumerate(rows):
-        lines.append("| %d | %s | %s | %s |" % (i, ja, en.replace("|", "\\|"), what))
+        lines.append("| %d | %s | %s | %s |" % (i, cell(ja), cell(en), what))
     write_readme_block("text-ids", lines)
 
 

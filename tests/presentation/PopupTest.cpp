@@ -5,9 +5,11 @@
 #include "core/PlayerDataEntity.h"
 #include "core/PlayerDataService.h"
 #include "core/TavloExtensions.h"
+#include "core/TranslationIds.h"
 #include "engine/Engine.h"
 #include "platform/Settings.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ScrollRect.h"
 #include "presentation/PopupLayouts.h"
 #include "presentation/PopupMessage.h"
 #include "presentation/PopupOption.h"
@@ -16,6 +18,7 @@
 #include "presentation/SoundManager.h"
 #include "tests/support/FakeAssetLoader.h"
 #include "tests/support/FakeAudio.h"
+#include "tests/support/RecordingUrlOpener.h"
 #include "tests/support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -313,6 +316,73 @@ TEST_F(OptionPopupTest, PagesOpenOverTheOptionsAndCloseOnTheirOwn) {
         EXPECT_FALSE(options->IsClosing());
     }
     EXPECT_FALSE(tp.save.HasKey(PlayerDataEntity::Key));  // only closing the options saves
+}
+
+// Without a configured link a page shows our own text, in the player's
+// language, in a view that scrolls; with a link it shows the link instead.
+TEST_F(OptionPopupTest, PagesWithoutALinkShowOurOwnTextsInAScrollingView) {
+    struct Page {
+        Popups kind;
+        const char* link;
+        int textId;
+    };
+    const Page pages[] = {{Popups::PopupKiyaku, "links.terms", TranslationIds::TermsText},
+                          {Popups::PopupPolicy, "links.policy", TranslationIds::PrivacyText},
+                          {Popups::PopupSikin, "links.info", TranslationIds::PaymentNoticeText}};
+    for (const char* language : {"en", "ja"}) {
+        settings.Set("language", language);
+        const TranslateType type = std::string(language) == "ja" ? TranslateType::Japanese : TranslateType::English;
+        for (const Page& page : pages) {
+            const std::string address = PopupName(page.kind);
+            SCOPED_TRACE(address + " " + language);
+            ASSERT_NE(OpenAndWait<PopupView>(page.kind), nullptr);
+            GameObject* body = GameObject::Find(address + "/Panel/BodyView/BodyContent/Body");
+            ASSERT_NE(body, nullptr);
+            const std::string text = body->GetComponent<Text>()->text;
+            EXPECT_EQ(text, SVC::PlayerData().GetTranslateStr(type, page.textId));
+            EXPECT_GT(text.size(), 200u);
+            EXPECT_NE(GameObject::Find(address + "/Panel/BodyView")->GetComponent<ScrollRect>(), nullptr);
+            EXPECT_EQ(GameObject::Find(address + "/Panel/Link"), nullptr);
+            GameObject::Destroy(GameObject::Find(address));
+            engine.Frame();
+
+            settings.Set(page.link, "https://tavlo.example/page");
+            ASSERT_NE(OpenAndWait<PopupView>(page.kind), nullptr);
+            EXPECT_EQ(GameObject::Find(address + "/Panel/BodyView"), nullptr);
+            ASSERT_NE(GameObject::Find(address + "/Panel/Link"), nullptr);
+            EXPECT_EQ(GameObject::Find(address + "/Panel/Link")->GetComponent<Text>()->text,
+                      "https://tavlo.example/page");
+            GameObject::Destroy(GameObject::Find(address));
+            engine.Frame();
+            settings.Set(page.link, "");
+        }
+    }
+}
+
+// The options popup carries the contact button: it opens a mail to the
+// support address with the configured subject and the form in its body.
+TEST_F(OptionPopupTest, TheContactButtonOpensTheSupportMail) {
+    RecordingUrlOpener urls;
+    urls.Install();
+    settings.Set("contact.address", "help@tavlo.example");
+    settings.Set("contact.subject", "Tavlo");
+    for (const char* language : {"en", "ja"}) {
+        settings.Set("language", language);
+        PopupOption* popup = OpenOptions();
+        ASSERT_NE(popup, nullptr);
+        GameObject* contact = GameObject::Find("PopupOption/Panel/ContactButton");
+        ASSERT_NE(contact, nullptr);
+        const TranslateType type = std::string(language) == "ja" ? TranslateType::Japanese : TranslateType::English;
+        EXPECT_EQ(contact->GetComponentInChildren<Text>()->text,
+                  SVC::PlayerData().GetTranslateStr(type, TranslationIds::ContactUs));
+        urls.urls.clear();
+        ASSERT_TRUE(contact->GetComponent<Button>()->Click());
+        ASSERT_EQ(urls.urls.size(), 1u);
+        EXPECT_EQ(urls.urls[0].rfind("mailto:help@tavlo.example?subject=Tavlo&body=", 0), 0u) << urls.urls[0];
+        EXPECT_NE(GameObject::Find("PopupOption"), nullptr);  // the options stay open
+        GameObject::Destroy(GameObject::Find("PopupOption"));
+        engine.Frame();
+    }
 }
 
 TEST_F(OptionPopupTest, InitTwiceAddsNothingTwice) {
