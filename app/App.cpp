@@ -17,6 +17,8 @@
 #include "engine/SqliteSaveStore.h"
 #include "engine/World.h"
 #include "engine/XdgUrlOpener.h"
+#include "net/HttpDataStore.h"
+#include "net/HttpGameBackend.h"
 #include "platform/Log.h"
 #include "platform/Notices.h"
 #include "platform/Platform.h"
@@ -38,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -113,6 +116,26 @@ int RunGame(const AppOptions& opt) {
     standins::JsonlAnalytics analytics(opt.dataDir + "/analytics.jsonl");
     standins::LocalGameBackend backend(opt.dataDir + "/backend.db", standins::LocalGameBackend::OptionsFrom(settings));
     standins::LocalDataStore dataStore(opt.dataDir + "/datastore.db", standins::LocalDataStore::OptionsFrom(settings));
+    // With "backend.url" / "datastore.url" the game talks to tavlo-server instead of the stand-ins.
+    net::HttpClient::Options http;
+    http.connectTimeoutMs = std::max(1, settings.Int("server.connectTimeoutMs", http.connectTimeoutMs));
+    http.timeoutMs = std::max(1, settings.Int("server.timeoutMs", http.timeoutMs));
+    std::unique_ptr<net::HttpGameBackend> httpBackend;
+    std::unique_ptr<net::HttpDataStore> httpDataStore;
+    if (const std::string url = settings.String("backend.url"); !url.empty()) {
+        httpBackend = std::make_unique<net::HttpGameBackend>(url, queue, http);
+        Log::Info("game backend: the server at " + url);
+    }
+    if (const std::string url = settings.String("datastore.url"); !url.empty()) {
+        net::HttpDataStore::Options o;
+        o.http = http;
+        httpDataStore = std::make_unique<net::HttpDataStore>(
+            url, queue, [&httpBackend] { return httpBackend ? httpBackend->SessionToken() : std::string(); },
+            [&clock] { return clock.RealtimeSinceStartup(); }, o);
+        Log::Info("data store: the server at " + url);
+        if (!httpBackend)
+            Log::Warning("data store: without backend.url the server has no session for the backup and push");
+    }
 
     // Links open in the desktop's browser or mail program; headless runs only log them.
     engine::XdgUrlOpener urlOpener("xdg-open", opt.headless
@@ -151,8 +174,8 @@ int RunGame(const AppOptions& opt) {
     services.app = &app;
     services.settings = &settings;
     services.analytics = &analytics;
-    services.backend = &backend;
-    services.dataStore = &dataStore;
+    services.backend = httpBackend ? static_cast<IGameBackend*>(httpBackend.get()) : &backend;
+    services.dataStore = httpDataStore ? static_cast<IDataStore*>(httpDataStore.get()) : &dataStore;
     services.url = &urlOpener;
     services.screen = &screen;
     services.assets = &assets;
@@ -168,6 +191,7 @@ int RunGame(const AppOptions& opt) {
     engine.onServices = [&] {
         backend.Pump();
         dataStore.Pump();
+        if (httpDataStore) httpDataStore->Pump();
         audio.Update(clock.DeltaTime());
     };
     SceneManager::LoadScene("Title");
@@ -181,6 +205,23 @@ int RunGame(const AppOptions& opt) {
         if (WalletCore* wallet = WalletCore::Instance()) return wallet->DiamondCount;
         return std::nullopt;
     }, &dataStore);
+    // Runs frames until no request to the game server has been waiting for
+    // half a second of frames (at most SECONDS of real time, default 15).
+    runner.AddCommand("wait-server", 0, 1, [&](const std::vector<std::string>& a) -> std::string {
+        const double limit = a.empty() ? 15.0 : std::atof(a[0].c_str());
+        const auto start = std::chrono::steady_clock::now();
+        int idleFrames = 0;
+        while (idleFrames < 30) {
+            const int busy =
+                (httpBackend ? httpBackend->InFlight() : 0) + (httpDataStore ? httpDataStore->InFlight() : 0);
+            idleFrames = busy == 0 ? idleFrames + 1 : 0;
+            if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > limit)
+                return "the game server still had requests waiting after " + std::to_string(limit) + " s";
+            engine.RunFrames(1);
+            if (busy) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return "";
+    });
     runner.AddCommand("expect-music", 1, 1, [&audio](const std::vector<std::string>& a) -> std::string {
         const AudioClip clip = audio.MusicClip();
         const std::string playing = audio.IsMusicPlaying() ? clip.name : std::string("nothing");

@@ -16,9 +16,18 @@ int ParseServerOptions(int argc, char** argv, ServerOptions& o) {
     app.add_option("--threads", o.threads, "requests handled at once (default 8)")->check(CLI::Range(1, 256));
     app.add_flag("--quiet", o.quiet, "no log line per request");
     app.add_option("--port-file", o.portFile, "write the port to this file once listening");
+    app.fallthrough();  // --data-dir may follow the operator command
     auto* push = app.add_subcommand("push", "send a push notification to every registered device, then exit");
     push->add_option("--title", o.pushTitle, "title")->required();
     push->add_option("--message", o.pushMessage, "message")->required();
+    auto* grant =
+        app.add_subcommand("grant", "add paid diamonds to a player's account, as a store purchase would, then exit");
+    grant->add_option("--custom-id", o.grantCustomId, "the installation id the player logs in with")->required();
+    grant->add_option("--amount", o.grantAmount, "diamonds to add (1 or more)")
+        ->required()
+        ->check(CLI::Range(1, 2147483647));
+    auto* inspect = app.add_subcommand("inspect", "print a player's paid diamonds and backup as JSON, then exit");
+    inspect->add_option("--custom-id", o.inspectCustomId, "the installation id the player logs in with")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -28,6 +37,8 @@ int ParseServerOptions(int argc, char** argv, ServerOptions& o) {
         return 2;
     }
     o.sendPush = push->parsed();
+    o.grant = grant->parsed();
+    o.inspect = inspect->parsed();
     return -1;
 }
 

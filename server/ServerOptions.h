@@ -13,6 +13,11 @@ struct ServerOptions {
     bool quiet = false;    // no line per request
     std::string portFile;  // when set, the port is written there once listening
     // Operator commands instead of serving.
+    bool grant = false;  // grant paid diamonds to a custom id's account, as a store purchase would
+    std::string grantCustomId;
+    int grantAmount = 0;
+    bool inspect = false;  // print a player's balance, change history sum and backup as JSON
+    std::string inspectCustomId;
     bool sendPush = false;  // send a notification to every registered device
     std::string pushTitle, pushMessage;
 };

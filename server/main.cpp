@@ -5,6 +5,7 @@
 #include "server/ServerStorage.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <csignal>
@@ -24,6 +25,44 @@ int main(int argc, char** argv) {
     if (std::string error = storage.Check(); !error.empty()) {
         fmt::print(stderr, "tavlo-server: {}\n", error);
         return 1;
+    }
+    if (options.grant) {
+        auto lease = storage.Borrow();
+        auto player = lease ? lease->backend->FindPlayer(options.grantCustomId) : std::nullopt;
+        if (!player) {
+            fmt::print(stderr, "tavlo-server: no account has this custom id; the game logs in on its first launch\n");
+            return 1;
+        }
+        auto outcome = lease->backend->Modify(*player, "DI", options.grantAmount, "AddUserVirtualCurrency");
+        if (!outcome.Ok()) {
+            fmt::print(stderr, "tavlo-server: {}\n", outcome.error.GenerateErrorReport());
+            return 1;
+        }
+        fmt::print("Paid diamond balance: {}\n", outcome.value->Balance);
+        return 0;
+    }
+    if (options.inspect) {
+        auto lease = storage.Borrow();
+        auto player = lease ? lease->backend->FindPlayer(options.inspectCustomId) : std::nullopt;
+        if (!player) {
+            fmt::print(stderr, "tavlo-server: no account has this custom id\n");
+            return 1;
+        }
+        nlohmann::json out = {{"playerId", *player},
+                              {"balance", lease->backend->Balance(*player, "DI").value_or(-1)},
+                              {"sumOfChanges", lease->backend->SumOfChanges(*player, "DI")}};
+        const std::string field = "01_USERUUID";
+        const DataStoreValue id(options.inspectCustomId);
+        auto backups = lease->dataStore->Find("PLAYERDATA", &field, &id);
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& o : backups.value.value_or(IDataStore::Objects{})) {
+            nlohmann::json fields = nlohmann::json::object();
+            for (const auto& [name, value] : o.Fields()) fields[name] = o.GetString(name);
+            list.push_back(fields);
+        }
+        out["backups"] = list;
+        fmt::print("{}\n", out.dump());
+        return 0;
     }
     if (options.sendPush) {
         auto lease = storage.Borrow();

@@ -14,16 +14,6 @@ namespace fs = std::filesystem;
 namespace standins {
 
 namespace {
-bool LooksLikeDatabase(const std::string& path) {
-    static const char kMagic[] = "SQLite format 3";
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return true;  // missing: SQLite creates it
-    char head[sizeof kMagic] = {};
-    const size_t n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    return n == 0 || (n == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
-}
-
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
@@ -40,7 +30,6 @@ SqliteFile::Opened SqliteFile::Open(const std::string& requested, const SqliteFi
     };
     if (requested.empty() || fs::is_directory(path, ec)) return fail("it is not a file");
     fs::create_directories(fs::path(path).parent_path(), ec);
-    if (!LooksLikeDatabase(path)) return fail("it is not a database");
 
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -54,8 +43,14 @@ SqliteFile::Opened SqliteFile::Open(const std::string& requested, const SqliteFi
 
     int64_t appId = 0, version = 0, tables = 0;
     {
+        // The first read checks the header: a file that is not a database is
+        // reported by SQLite itself. (Opening the file ourselves to look would
+        // drop this process's locks on it when closed, and let another process
+        // take the file's journal away from a connection still open here.)
         Stmt s(raw, "PRAGMA application_id");
-        if (s.Step() != SQLITE_ROW) return fail(Error(raw));
+        const int step = s.Step();
+        if ((step & 0xff) == SQLITE_NOTADB) return fail("it is not a database");
+        if (step != SQLITE_ROW) return fail(Error(raw));
         appId = s.Int(0);
     }
     {
