@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <thread>
 
 namespace server {
 
@@ -47,6 +48,11 @@ int HttpServer::Bind(const std::string& host, int port) {
 
 bool HttpServer::Serve() { return http_->listen_after_bind(); }
 
-void HttpServer::Stop() { http_->stop(); }
+bool HttpServer::Running() const { return http_->is_running(); }
+
+void HttpServer::Stop() {
+    for (int i = 0; i < 100 && !http_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    http_->stop();
+}
 
 }  // namespace server

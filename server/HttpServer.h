@@ -25,7 +25,10 @@ public:
     int Bind(const std::string& host, int port);
     // Serves until Stop(); call after Bind.
     bool Serve();
-    // May be called from any thread.
+    // Whether Serve() is accepting requests.
+    bool Running() const;
+    // Ends Serve(); may be called from any thread. Called before Serve()
+    // runs it waits (up to a second) for it to start, then ends it.
     void Stop();
 
 private:

@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -19,6 +20,7 @@ protected:
         port = http.Bind("127.0.0.1", 0);
         ASSERT_GT(port, 0);
         serving = std::thread([this] { http.Serve(); });
+        for (int i = 0; i < 500 && !http.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     void TearDown() override {
         http.Stop();
