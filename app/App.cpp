@@ -24,8 +24,10 @@
 #include "platform/Platform.h"
 #include "platform/SceneManager.h"
 #include "platform/Settings.h"
+#include "gacha/GachaService.h"
 #include "presentation/PopupLayouts.h"
 #include "presentation/TranslateCore.h"
+#include "presentation/SceneService.h"
 #include "services/WalletCore.h"
 #include "standins/AdCommands.h"
 #include "standins/BackendCommands.h"
@@ -81,6 +83,9 @@ bool EnsureDir(const std::string& dir) {
 }  // namespace
 
 int RunGame(const AppOptions& opt) {
+    // The registry's services of the layers above the model.
+    SceneService::ProvideToRegistry();
+    GachaService::ProvideToRegistry();
     if (!EnsureDir(opt.dataDir)) {
         std::fprintf(stderr, "tavlo: cannot create the data folder %s\n", opt.dataDir.c_str());
         return 2;

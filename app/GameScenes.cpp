@@ -1,7 +1,7 @@
 #include "app/GameScenes.h"
 
 #include "collection/CollectionLayout.h"
-#include "core/TitleLayout.h"
+#include "title/TitleLayout.h"
 #include "costume/DressUpLayout.h"
 #include "economy/BokinbakoLayout.h"
 #include "economy/HomeLayout.h"
@@ -12,7 +12,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "presentation/LoadingLayout.h"
-#include "presentation/Scenes.h"
+#include "core/Scenes.h"
 
 #include <map>
 

@@ -17,6 +17,7 @@ void InstallGacha(int total, engine::SeededRandom& random) {
     PlatformServices services;
     services.random = &random;
     Platform::Install(services);
+    GachaService::ProvideToRegistry();
     auto master = std::make_shared<GameMaster>();
     for (int i = 0; i < 10; ++i) {
         GachaDetailEntity d;

@@ -2,7 +2,7 @@
 // One item cell of the collection: the item's thumbnail on its rarity tile and
 // the owned count ("x0" for an item never drawn; collection cells show no lock
 // mark). Its button opens the item in the collection's view window.
-#include "costume/CostumeParts.h"
+#include "core/CostumeParts.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 

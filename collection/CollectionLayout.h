@@ -3,7 +3,7 @@
 // list shown, the list tabs by outfit slot (with number chips for a slot that
 // has several lists), the scrolling grid of every item of the list, the view
 // and sell windows, and the back control ("ReturnButton") that leads home.
-#include "costume/CostumeDataType.h"
+#include "core/CostumeDataType.h"
 #include "costume/ListTabs.h"
 
 #include <string>

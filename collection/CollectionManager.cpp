@@ -5,14 +5,14 @@
 #include "core/PlayerDataService.h"
 #include "core/TavloExtensions.h"
 #include "costume/CostumeCore.h"
-#include "costume/CostumeRules.h"
-#include "economy/CommonCore.h"
-#include "economy/NumberFormat.h"
+#include "core/CostumeRules.h"
+#include "core/NumberFormat.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "presentation/CurrencyHeader.h"
 #include "presentation/ImageLoader.h"
 #include "presentation/PopupMessage.h"
 #include "presentation/Popups.h"
@@ -45,7 +45,7 @@ void LoadThumb(Image* image, const CostumeParts& parts) {
 }
 
 void RefreshHeader() {
-    if (CommonCore* header = CommonCore::Instance())
+    if (CurrencyHeader* header = CurrencyHeader::Current())
         header->ReflashHeader();
     else
         Log::Warning("[Collection] no header to refresh");

@@ -12,8 +12,8 @@
 // and rebuild the list from fresh queries.
 //
 // On its first frame it opens the Tops1 list.
-#include "costume/CostumeDataType.h"
-#include "costume/CostumeParts.h"
+#include "core/CostumeDataType.h"
+#include "core/CostumeParts.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 

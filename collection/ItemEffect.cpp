@@ -33,6 +33,7 @@ void LoadPicture(Image* img, const std::string& address, std::function<bool()> i
 
 void ItemEffect::Awake() {
     main = MakeRef(this);
+    RevealQueue::SetSource([]() -> RevealQueue* { return main.Get(); });
     m_IsEffectSpin = false;
     m_Anim = MakeRef(GetComponent<Animator>());
     RegisterMethod("PlayAfterAction", [this] { PlayAfterAction(); });

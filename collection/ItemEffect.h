@@ -18,13 +18,14 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "presentation/RevealQueue.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
 
-class ItemEffect : public Component {
+class ItemEffect : public Component, public RevealQueue {
 public:
     using Action = std::function<void()>;
 
@@ -52,10 +53,10 @@ public:
 
     // A picture by address (loaded into m_ItemImage when it arrives).
     void PlayAnimation(const std::string& _spritePath, const std::string& _name, const std::string& _title,
-                       Action _action, const std::string& _rare = "");
+                       Action _action, const std::string& _rare = "") override;
     // A sprite at hand (gacha prizes, with their rarity code).
     void PlayAnimation(const Sprite& _s, const std::string& _name, const std::string& _title, Action _action,
-                       const std::string& _rare = "");
+                       const std::string& _rare = "") override;
     // The same; _btnMes is not shown.
     void PlayAnimation(const Sprite& _s, const std::string& _name, const std::string& _title,
                        const std::string& _btnMes, Action _action, const std::string& _rare = "");

@@ -1,7 +1,7 @@
 #include "core/CostumeSetDataEntity.h"
 
 #include "core/RecordCodec.h"
-#include "costume/CostumeRules.h"
+#include "core/CostumeRules.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/SaveStore.h"

@@ -5,8 +5,8 @@
 // type switches to the outfit that body type wore last.
 #include "core/CostumePack.h"
 #include "core/Entity.h"
-#include "costume/BodyType.h"
-#include "costume/CostumeType.h"
+#include "core/BodyType.h"
+#include "core/CostumeType.h"
 
 #include <optional>
 #include <string>

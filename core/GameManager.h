@@ -2,6 +2,14 @@
 // The process-wide registry. It comes into being on first use and owns the five
 // services for the rest of the process; screens reach them only through GM and
 // SVC. ResetForTests() drops the registry so the next access builds a fresh one.
+//
+// Three services belong to this layer (debug, player data, master data). Scene
+// navigation and the gacha lottery live in the layers above; each of them
+// tells the registry once per process how to build its service (ProvideScene,
+// ProvideGacha), before the registry is first used: the game when it starts,
+// a test binary in its set-up. Asking for a service nobody provided stops the
+// process with a message naming it.
+#include <functional>
 #include <memory>
 
 class DebugService;
@@ -17,6 +25,11 @@ public:
     static void ResetForTests();
     static bool Exists() { return mInstance != nullptr; }
 
+    // How the services of the layers above are built. A later call replaces the
+    // earlier one; registries built afterwards use it.
+    static void ProvideScene(std::function<std::shared_ptr<SceneService>()> make);
+    static void ProvideGacha(std::function<std::shared_ptr<GachaService>()> make);
+
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
     ~GameManager();
@@ -24,8 +37,8 @@ public:
     DebugService& Debug;
     PlayerDataService& PlayerData;
     MasterDataService& MasterData;
-    SceneService& Scene;
-    GachaService& Gacha;
+    SceneService& Scene();
+    GachaService& Gacha();
 
 private:
     struct Owned;
@@ -45,6 +58,6 @@ struct SVC {
     static DebugService& Debug() { return GM::I().Debug; }
     static PlayerDataService& PlayerData() { return GM::I().PlayerData; }
     static MasterDataService& MasterData() { return GM::I().MasterData; }
-    static SceneService& Scene() { return GM::I().Scene; }
-    static GachaService& Gacha() { return GM::I().Gacha; }
+    static SceneService& Scene() { return GM::I().Scene(); }
+    static GachaService& Gacha() { return GM::I().Gacha(); }
 };

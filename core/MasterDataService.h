@@ -2,10 +2,10 @@
 // Loads the master data once per process and answers the rank queries.
 #include "core/GameMaster.h"
 #include "core/MasterEntities.h"
-#include "costume/BodyType.h"
-#include "costume/CostumeDataType.h"
-#include "costume/CostumeParts.h"
-#include "costume/SearchType.h"
+#include "core/BodyType.h"
+#include "core/CostumeDataType.h"
+#include "core/CostumeParts.h"
+#include "core/SearchType.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 // Row types of the master data. Field order is the declaration order of the
 // data tables; the JSON keys are the field names.
 #include "core/Entity.h"
-#include "gacha/GachaAmountType.h"
-#include "gacha/GachaCostType.h"
+#include "core/GachaAmountType.h"
+#include "core/GachaCostType.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "costume/CostumeContent.h"
 
-#include "costume/CostumeType.h"
+#include "core/CostumeType.h"
 #include "costume/DressUpManaeger_Kesto.h"
 #include "costume/MyCharaManager.h"
 #include "core/GameManager.h"

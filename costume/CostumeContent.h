@@ -1,7 +1,7 @@
 #pragma once
 // One item cell of the dress-up list: the item's thumbnail, its owned count
 // ("x2") and a lock mark for an item not owned. Its button puts the item on.
-#include "costume/CostumeParts.h"
+#include "core/CostumeParts.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 

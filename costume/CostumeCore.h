@@ -10,11 +10,11 @@
 // runs, using the fields the copy had when it was created).
 #include "core/MasterEntities.h"
 #include "core/SceneSingleton.h"
-#include "costume/BodyType.h"
-#include "costume/CostumeDataType.h"
-#include "costume/CostumeParts.h"
-#include "costume/CostumeType.h"
-#include "costume/SearchType.h"
+#include "core/BodyType.h"
+#include "core/CostumeDataType.h"
+#include "core/CostumeParts.h"
+#include "core/CostumeType.h"
+#include "core/SearchType.h"
 #include "platform/Ref.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 // lists), the character in the middle with the name of the item last put on, the
 // scrolling grid of owned items below her, and the back control
 // ("ReturnButton") that leads home.
-#include "costume/CostumeDataType.h"
+#include "core/CostumeDataType.h"
 #include "costume/ListTabs.h"
 #include "platform/Math.h"
 

@@ -5,6 +5,7 @@
 #include "costume/CharaAnim.h"
 #include "costume/CostumeCore.h"
 #include "costume/CostumeContent.h"
+#include "costume/DressUpLayout.h"
 #include "costume/MyCharaManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -35,6 +36,10 @@ void DressUpManaeger_Kesto::OnDestroy() {
 }
 
 void DressUpManaeger_Kesto::Start() {
+    if (TutorialController* tutorial = TutorialController::Instance()) {
+        tutorial->SetStepTarget(TutorialSwitchStep, DressUpScreen::TabCentre(DressUpScreen::TutorialTab));
+        tutorial->SetStepTarget(TutorialSelectStep, DressUpScreen::FirstCellCentre());
+    }
     SwitchConstume(static_cast<int>(CostumeDataType::Tops3));
     if (MyCharaManager* chara = MyCharaManager::main.Get()) {
         chara->ChangeAnimation(CharaAnim::IsDressUp);

@@ -12,8 +12,8 @@
 //
 // The list keeps no state of its own: every switch rebuilds the cells from a
 // fresh query, so counts changed on other screens show on the next switch.
-#include "costume/CostumeDataType.h"
-#include "costume/CostumeParts.h"
+#include "core/CostumeDataType.h"
+#include "core/CostumeParts.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"

@@ -3,7 +3,7 @@
 // slot that has several lists. The tab and chip colours show the list open
 // now. The collection and dress-up screens both use it; each places the tabs
 // and chips its own way.
-#include "costume/CostumeDataType.h"
+#include "core/CostumeDataType.h"
 #include "platform/Math.h"
 
 #include <cstddef>

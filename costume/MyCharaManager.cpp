@@ -4,7 +4,7 @@
 #include "core/MasterDataService.h"
 #include "core/PlayerDataService.h"
 #include "costume/CostumeCore.h"
-#include "costume/CostumeRules.h"
+#include "core/CostumeRules.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"

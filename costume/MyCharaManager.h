@@ -14,9 +14,9 @@
 // On its first frame it draws the body and the outfit; after every frame it
 // runs the blink timer, then the hair follow.
 #include "costume/CharaAnim.h"
-#include "costume/CostumeDataType.h"
-#include "costume/CostumeParts.h"
-#include "costume/CostumeType.h"
+#include "core/CostumeDataType.h"
+#include "core/CostumeParts.h"
+#include "core/CostumeType.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/ui/Animator.h"

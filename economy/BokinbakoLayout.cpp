@@ -1,6 +1,6 @@
 #include "economy/BokinbakoLayout.h"
 
-#include "core/ChangeScene.h"
+#include "presentation/ChangeScene.h"
 #include "core/TranslationIds.h"
 #include "economy/BokinbakoManager.h"
 #include "platform/GameObject.h"

@@ -6,7 +6,7 @@
 #include "core/TranslationIds.h"
 #include "core/Utils.h"
 #include "economy/ClothShopCore.h"
-#include "economy/NumberFormat.h"
+#include "core/NumberFormat.h"
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -43,6 +43,7 @@ void SetText(const Ref<Text>& label, const std::string& text) {
 }  // namespace
 
 void CommonCore::OnSingletonAwake() {
+    CurrencyHeader::SetSource([]() -> CurrencyHeader* { return Instance(); });
     RegisterMethod("DelayBackup", [this] { DelayBackup(); });
 }
 

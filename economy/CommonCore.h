@@ -18,10 +18,11 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "presentation/CurrencyHeader.h"
 
 #include <string>
 
-class CommonCore : public SceneSingleton<CommonCore> {
+class CommonCore : public SceneSingleton<CommonCore>, public CurrencyHeader {
 public:
     // The picture the share sends, in the persistent data folder.
     static constexpr const char* ScreenShotFileName = "ScreenShotSNSResult.png";
@@ -39,13 +40,13 @@ public:
     RoutineHandle m_ScreenShotRoutine;
 
     // Rewrites every header element from the records.
-    void ReflashHeader();
+    void ReflashHeader() override;
     // The scene-loaded handler: logs and refreshes.
     void Reflash(const std::string& sceneName);
 
     int PaidDiamond() const;
     int LocalDiamond() const;
-    int TotalDiamond() const;
+    int TotalDiamond() const override;
     bool CanPayDiamond(int _count) const;
     // Spends _count diamonds, paid ones first, then refreshes. The caller has
     // checked CanPayDiamond; a larger count empties the paid balance and takes

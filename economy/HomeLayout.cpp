@@ -1,6 +1,6 @@
 #include "economy/HomeLayout.h"
 
-#include "core/ChangeScene.h"
+#include "presentation/ChangeScene.h"
 #include "core/SceneChenger.h"
 #include "core/TavloExtensions.h"
 #include "costume/CharaLayout.h"

@@ -4,7 +4,7 @@
 // options, share and redecorate buttons below the currency header, and the
 // menu gates at the bottom: the farm ("CultivationGate"), dress-up, gacha,
 // collection and donation box.
-#include "presentation/Scenes.h"
+#include "core/Scenes.h"
 
 #include <string>
 #include <vector>

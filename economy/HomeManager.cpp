@@ -5,6 +5,7 @@
 #include "core/TavloExtensions.h"
 #include "costume/MyCharaManager.h"
 #include "economy/CommonCore.h"
+#include "presentation/TutorialController.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -21,8 +22,9 @@ void HomeManager::Awake() { main = MakeRef(this); }
 void HomeManager::Start() {
     if (MyCharaManager* chara = MyCharaManager::main.Get()) chara->ChangeAnimation(CharaAnim::IsDressUp);
     auto& data = SVC::PlayerData();
-    if (data.Main.TutorialFlag == TutorialBackHome && AdvanceTutorial) AdvanceTutorial();
-    if (data.Main.TutorialFlag == TutorialDressedUp && AdvanceTutorial) AdvanceTutorial();
+    void (*advance)() = AdvanceTutorial ? AdvanceTutorial : &TutorialController::Advance;
+    if (data.Main.TutorialFlag == TutorialBackHome) advance();
+    if (data.Main.TutorialFlag == TutorialDressedUp) advance();
 }
 
 void HomeManager::Update() {

@@ -49,8 +49,8 @@ public:
     void OpenOption();
     void Share();
 
-    // The tutorial's advance (its next step, then showing it). The tutorial
-    // sets this when it exists; without one, arriving home changes nothing.
+    // What moves the tutorial on when the player arrives home; nullptr means
+    // the tutorial's own advance (its next step, then showing it).
     static inline void (*AdvanceTutorial)() = nullptr;
 
 private:

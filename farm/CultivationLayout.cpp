@@ -1,6 +1,6 @@
 #include "farm/CultivationLayout.h"
 
-#include "core/ChangeScene.h"
+#include "presentation/ChangeScene.h"
 #include "core/GameManager.h"
 #include "core/MasterDataService.h"
 #include "farm/CutivationManager.h"

@@ -36,6 +36,14 @@ std::string JoinNumbers(const std::vector<int>& numbers) {
 
 void CutivationManager::Awake() {
     main = MakeRef(this);
+    // Closing the tutorial's boost message finishes this farm's crop at once.
+    TutorialController::SetStepAction(TutorialBoostStep, [] {
+        if (CutivationManager* farm = main.Get())
+            farm->TutorialBoost();
+        else
+            Log::Warning("[TutorialBoost] 畑がありません");
+        TutorialController::Advance();
+    });
     RegisterMethod("DelayChange", [this] { DelayChange(); });
     RegisterMethod("DelayNextTutorial", [this] { DelayNextTutorial(); });
     RegisterMethod("CheckHarvestCount", [this] { CheckHarvestCount(); });

@@ -12,7 +12,7 @@
 // The only state that survives a restart is the farm record; a request chosen
 // but not planted is forgotten, and plots harvested before a restart count
 // again from zero.
-#include "core/ChangeScene.h"
+#include "presentation/ChangeScene.h"
 #include "core/MasterEntities.h"
 #include "farm/CutivationState.h"
 #include "platform/Component.h"
@@ -35,6 +35,8 @@ public:
     // Delays of the named calls.
     static constexpr double DelayChangeSeconds = 0.1;
     static constexpr double DelayNextTutorialSeconds = 2.5;
+    // The tutorial step whose message, when closed, finishes the crop at once.
+    static constexpr int TutorialBoostStep = 7;
     static constexpr double HarvestCountSeconds = 1.0;
     // Advertisement placements.
     static constexpr const char* BoostPlacement = "FarmBoost";

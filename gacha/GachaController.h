@@ -11,7 +11,7 @@
 // player never pays for a prize that is not handed out.
 #include "core/BaseSceneController.h"
 #include "core/MasterEntities.h"
-#include "costume/CostumeParts.h"
+#include "core/CostumeParts.h"
 #include "platform/Ref.h"
 #include "platform/ui/Text.h"
 

@@ -1,6 +1,6 @@
 #include "gacha/GachaSelectLayout.h"
 
-#include "core/ChangeScene.h"
+#include "presentation/ChangeScene.h"
 #include "gacha/GachaSelect.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"

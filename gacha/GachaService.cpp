@@ -3,14 +3,19 @@
 #include "core/GameManager.h"
 #include "core/MasterDataService.h"
 #include "core/PlayerDataService.h"
-#include "gacha/GachaCostType.h"
+#include "core/GachaCostType.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdint>
 #include <string>
+
+void GachaService::ProvideToRegistry() {
+    GameManager::ProvideGacha([] { return std::make_shared<GachaService>(); });
+}
 
 std::vector<GachaDetailEntity> GachaService::GetGachaResults(int gachaId, int amount) const {
     std::vector<GachaDetailEntity> results;

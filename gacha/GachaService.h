@@ -2,13 +2,16 @@
 // The gacha lottery and its costs. One service per process (SVC::Gacha()); the
 // gacha picked on the select screen is remembered for the whole process.
 #include "core/MasterEntities.h"
-#include "gacha/GachaAmountType.h"
+#include "core/GachaAmountType.h"
 
 #include <vector>
 
 class GachaService {
 public:
     GachaService() = default;
+
+    // Tells the registry to build this service (once per process, at start-up).
+    static void ProvideToRegistry();
     GachaService(const GachaService&) = delete;
     GachaService& operator=(const GachaService&) = delete;
 

@@ -7,7 +7,6 @@
 #include "presentation/PopupView.h"
 #include "presentation/Popups.h"
 #include "presentation/SoundManager.h"
-#include "services/AccountLogin.h"
 
 namespace {
 void OpenPage(Popups page) {
@@ -60,4 +59,8 @@ void PopupOption::SaveSoundVolume() {
     if (Slider* se = _seSlider.Get()) record.SEVolume = se->value();
 }
 
-std::string PopupOption::UserCode() { return AccountLogin::GetOriginalUUID(); }
+std::string PopupOption::UserCode() {
+    if (UserCodeSource) return UserCodeSource();
+    Log::Warning("[PopupOption] no backend account for the user code");
+    return "";
+}

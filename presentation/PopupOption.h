@@ -32,8 +32,11 @@ public:
     // (the sliders' values when there is no sound manager). In memory only.
     void SaveSoundVolume();
 
-    // The installation's user code as the popup shows it.
+    // The installation's user code as the popup shows it: the answer of
+    // UserCodeSource, which the backend account installs when it is created
+    // ("" while there is none).
     static std::string UserCode();
+    static inline std::string (*UserCodeSource)() = nullptr;
 
 private:
     bool initialized_ = false;

@@ -13,6 +13,10 @@
 #include <algorithm>
 #include <memory>
 
+void SceneService::ProvideToRegistry() {
+    GameManager::ProvideScene([] { return std::make_shared<SceneService>(); });
+}
+
 const char* SceneService::BgmFor(const std::string& sceneName) {
     if (sceneName == "Collection") return "CollectionBGM";
     if (sceneName == "Cultivation") return "CutivationBGM";

@@ -1,5 +1,5 @@
 #pragma once
-#include "presentation/Scenes.h"
+#include "core/Scenes.h"
 
 #include <functional>
 #include <memory>
@@ -15,6 +15,9 @@ public:
     SceneService() = default;
     SceneService(const SceneService&) = delete;
     SceneService& operator=(const SceneService&) = delete;
+
+    // Tells the registry to build this service (once per process, at start-up).
+    static void ProvideToRegistry();
 
     // Actions run (and cleared) at the start of the next LoadScene.
     std::vector<std::function<void()>> OnLoadSceneList;

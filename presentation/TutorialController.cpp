@@ -1,25 +1,25 @@
 #include "presentation/TutorialController.h"
 
-#include "collection/ItemEffect.h"
 #include "core/GameManager.h"
 #include "core/MasterDataService.h"
 #include "core/PlayerDataService.h"
 #include "core/TavloExtensions.h"
 #include "core/TranslationIds.h"
-#include "economy/CommonCore.h"
-#include "economy/HomeManager.h"
-#include "farm/CutivationManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/Camera.h"
+#include "presentation/CurrencyHeader.h"
 #include "presentation/PopupMessage.h"
 #include "presentation/Popups.h"
+#include "presentation/RevealQueue.h"
 #include "presentation/SceneService.h"
-#include "presentation/Scenes.h"
+#include "core/Scenes.h"
 #include "presentation/UiKit.h"
 
+#include <map>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -40,12 +40,12 @@ constexpr int StepLast = 21;
 
 PlayerDataEntity& Main() { return SVC::PlayerData().Main; }
 
-}  // namespace
-
-void TutorialController::OnSingletonAwake() {
-    // Coming home moves the tutorial on at its two home steps.
-    HomeManager::AdvanceTutorial = &TutorialController::Advance;
+std::map<int, TutorialController::Action>& StepActions() {
+    static std::map<int, TutorialController::Action> actions;
+    return actions;
 }
+
+}  // namespace
 
 void TutorialController::Start() {
     myRect = transform().ScreenRect();
@@ -66,8 +66,6 @@ void TutorialController::OnSceneLoaded() {
 void TutorialController::OnDestroy() {
     if (sceneLoadedId_ != 0) SceneManager::RemoveSceneLoaded(sceneLoadedId_);
     sceneLoadedId_ = 0;
-    if (instance.Get() == this && HomeManager::AdvanceTutorial == &TutorialController::Advance)
-        HomeManager::AdvanceTutorial = nullptr;
 }
 
 void TutorialController::Advance() {
@@ -144,7 +142,7 @@ void TutorialController::PayReward() {
     Log::Info("チュートリアル終了");
     PlayerDataService& data = SVC::PlayerData();
     data.Main.Diamond += RewardDiamonds;
-    if (ItemEffect* reveal = ItemEffect::main.Get()) {
+    if (RevealQueue* reveal = RevealQueue::Current()) {
         reveal->PlayAnimation("diamond", std::to_string(RewardDiamonds) + UiKit::Tr(TranslationIds::DiamondUnit),
                               UiKit::Tr(TranslationIds::TutorialComplete),
                               [] { SVC::Scene().LoadScene(Scenes::Home); });
@@ -154,10 +152,23 @@ void TutorialController::PayReward() {
     }
     NextTutorial();
     data.SavePlayerData();
-    if (CommonCore* header = CommonCore::Instance()) header->ReflashHeader();
+    if (CurrencyHeader* header = CurrencyHeader::Current()) header->ReflashHeader();
+}
+
+void TutorialController::SetStepAction(int step, Action action) {
+    if (action)
+        StepActions()[step] = std::move(action);
+    else
+        StepActions().erase(step);
+}
+
+void TutorialController::SetStepTarget(int step, Vector2 canvasPoint) {
+    if (step < 0 || step >= GetTutorialElements()) return;
+    tutorialElements[static_cast<size_t>(step)]._targetTrans = {canvasPoint.x - 540, 960 - canvasPoint.y, 0};
 }
 
 TutorialController::Action TutorialController::GetTutorialAction(int _tutorialNum) {
+    if (auto it = StepActions().find(_tutorialNum); it != StepActions().end()) return it->second;
     Ref<TutorialController> self = MakeRef(this);
     auto spotOn = [self](const char* name, bool below = false) {
         if (TutorialController* t = self.Get()) t->SpotOnObject(name, below);
@@ -176,11 +187,9 @@ TutorialController::Action TutorialController::GetTutorialAction(int _tutorialNu
         case StepRequestCard:
             return spotAtStep;
         case StepBoost:
+            // The farm installs its boost here when it starts.
             return [] {
-                if (CutivationManager* farm = CutivationManager::main.Get())
-                    farm->TutorialBoost();
-                else
-                    Log::Warning("[TutorialBoost] 畑がありません");
+                Log::Warning("[TutorialBoost] 畑がありません");
                 Advance();
             };
         case StepHomeButton:

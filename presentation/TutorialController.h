@@ -68,15 +68,21 @@ public:
     // Puts the spot at an anchored position (from the screen's centre, y up).
     void SpotAtPosition(Vector2 anchored);
 
+    // The screen a step takes place on installs what closing that step's
+    // message does, when the screen starts (the farm finishes the crop at its
+    // boost step): action replaces the step's own for the rest of the process;
+    // an empty action gives the step its own back.
+    static void SetStepAction(int step, Action action);
+    // A screen whose control a step points at by position places that step's
+    // spot when the screen starts (canvasPoint on the reference canvas, y down).
+    void SetStepTarget(int step, Vector2 canvasPoint);
+
     // Advances the tutorial of this game (NextTutorial, then ViewTutorial);
     // nothing when there is no tutorial.
     static void Advance();
 
     void Start() override;
     void OnDestroy() override;
-
-protected:
-    void OnSingletonAwake() override;
 
 private:
     void OpenStepMessage(int step);

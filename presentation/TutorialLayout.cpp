@@ -1,7 +1,6 @@
 #include "presentation/TutorialLayout.h"
 
 #include "core/TranslationIds.h"
-#include "costume/DressUpLayout.h"
 #include "platform/GameObject.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
@@ -21,10 +20,6 @@ struct StepRow {
     Vector3 at{};
 };
 
-// A point of the reference canvas (y down) as an anchored position from the
-// screen's centre (y up).
-Vector3 Anchored(Vector2 canvasPoint) { return {canvasPoint.x - 540, 960 - canvasPoint.y, 0}; }
-
 const std::vector<StepRow>& Steps() {
     static const std::vector<StepRow> steps = {
         {"welcome", true},
@@ -43,11 +38,11 @@ const std::vector<StepRow>& Steps() {
         {"head back home", true},
         {"tap home", false},
         {"tap dress-up", false},
-        // The costume list tab along the top of the dress-up screen that
-        // holds what a new player owns.
-        {"switch the costume list", false, Anchored(DressUpScreen::TabCentre(DressUpScreen::TutorialTab))},
-        // The first item cell of the list.
-        {"choose a costume", false, Anchored(DressUpScreen::FirstCellCentre())},
+        // The costume list tab along the top of the dress-up screen that holds
+        // what a new player owns, then the first item cell of the list: the
+        // dress-up screen places both spots when it starts.
+        {"switch the costume list", false},
+        {"choose a costume", false},
         {"go back", false},
         {"the gacha", false},
         {"gacha explained", false},

@@ -1,6 +1,6 @@
 #include "presentation/UiKit.h"
 
-#include "core/ChangeScene.h"
+#include "presentation/ChangeScene.h"
 #include "core/GameManager.h"
 #include "core/PlayerDataService.h"
 #include "core/TavloExtensions.h"

@@ -14,6 +14,7 @@ PACKAGES=(
   libcpp-httplib-dev libssl-dev libcurl4-openssl-dev libpq-dev postgresql
   clang libclang-rt-14-dev
   dpkg-dev fakeroot appstream desktop-file-utils
+  python3
 )
 
 missing=()

@@ -5,13 +5,17 @@
 #include "platform/Platform.h"
 #include "platform/Random.h"
 #include "platform/SaveStore.h"
+#include "presentation/PopupOption.h"
 #include "services/WalletCore.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-void AccountLogin::Awake() { main = MakeRef(this); }
+void AccountLogin::Awake() {
+    main = MakeRef(this);
+    PopupOption::UserCodeSource = &AccountLogin::GetOriginalUUID;
+}
 
 void AccountLogin::Start() { Login(); }
 

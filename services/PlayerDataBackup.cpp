@@ -4,13 +4,13 @@
 #include "core/MasterDataService.h"
 #include "core/PlayerDataService.h"
 #include "costume/CostumeCore.h"
-#include "costume/CostumeDataType.h"
-#include "costume/CostumeParts.h"
-#include "costume/SearchType.h"
-#include "economy/CommonCore.h"
+#include "core/CostumeDataType.h"
+#include "core/CostumeParts.h"
+#include "core/SearchType.h"
 #include "platform/DataStore.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "presentation/CurrencyHeader.h"
 #include "services/AccountLogin.h"
 
 void PlayerDataBackup::Awake() { main = MakeRef(this); }
@@ -22,7 +22,7 @@ int PlayerDataBackup::GetUserRank() { return SVC::PlayerData().GetPlayerRank(SVC
 int PlayerDataBackup::GetPaper() { return SVC::PlayerData().Main.Coin; }
 
 int PlayerDataBackup::GetDiamond() {
-    if (CommonCore* core = CommonCore::Instance()) return core->TotalDiamond();
+    if (CurrencyHeader* header = CurrencyHeader::Current()) return header->TotalDiamond();
     return SVC::PlayerData().Main.Diamond;
 }
 

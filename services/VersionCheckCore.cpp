@@ -10,7 +10,7 @@
 #include "platform/UrlOpener.h"
 #include "presentation/PopupMessage.h"
 #include "presentation/Popups.h"
-#include "presentation/Scenes.h"
+#include "core/Scenes.h"
 #include "presentation/UiKit.h"
 
 void VersionCheckCore::Start() { FetchUpdateInfo(); }

@@ -19,7 +19,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/PopupLayouts.h"
 #include "presentation/PopupMessage.h"
-#include "presentation/Scenes.h"
+#include "core/Scenes.h"
 #include "presentation/UiKit.h"
 #include "tests/engine/UiFixture.h"
 #include "tests/support/FakeAssetLoader.h"

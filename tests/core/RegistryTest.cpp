@@ -1,12 +1,10 @@
-// The registry, the scene-singleton rules and the start-up pieces of the title screen.
+// The registry and the scene-singleton rules.
 #include "core/BaseSceneController.h"
 #include "core/GameManager.h"
 #include "core/MasterDataService.h"
 #include "core/PlayerCore.h"
 #include "core/PlayerDataService.h"
 #include "core/SceneSingleton.h"
-#include "core/TitleLayout.h"
-#include "core/TitleManager.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
 #include "gacha/GachaService.h"
@@ -38,7 +36,7 @@ TEST_F(RegistryTest, FirstAccessBuildsAllServicesOnce) {
     EXPECT_EQ(SVC::Gacha().CurrentGachaId, 1);
     EXPECT_FALSE(SVC::PlayerData().Main.IsInited);
     EXPECT_FALSE(SVC::MasterData().IsInitedMasterData());
-    EXPECT_EQ(&scene, &GM::I().Scene);
+    EXPECT_EQ(&scene, &GM::I().Scene());
     EXPECT_EQ(&GM::I(), &GameManager::Instance());
 }
 
@@ -151,35 +149,6 @@ TEST_F(RegistryTest, BaseControllerLoadsRecordsAndWaitsForTheMasterData) {
     auto& second = GameObject::Create("B").AddComponent<Screen>();
     EXPECT_TRUE(second.loadedDuringCreation);
     EXPECT_EQ(assets.Requests("GameMaster"), 1);
-}
-
-TEST_F(RegistryTest, TitleLeavesOnlyOnceTheRecordsAreLoaded) {
-    SceneManager::RegisterScene("Title", 0, TitleLayout);
-    SceneManager::RegisterScene("Home", 1, [] {});
-    Load("Title");
-    // Before the first frame: on it the currency header reads the records.
-    auto* title = GameObject::FindObjectOfType<TitleManager>();
-    ASSERT_NE(title, nullptr);
-    title->TransitionHome();
-    engine.Frame();
-    EXPECT_TRUE(tp.log.Contains("未ロード"));
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Title");
-
-    SVC::PlayerData().LoadPlayerDataOnAwake();
-    title->TransitionHome();
-    engine.RunFor(2);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
-    EXPECT_EQ(tp.save.Text("player_data").find("0,10,0,0,,,1,1,Home,"), 0u);
-}
-
-TEST_F(RegistryTest, TitleMenuUsesTheLegacySwitcherByBuildIndex) {
-    SceneManager::RegisterScene("Title", 0, TitleLayout);
-    SceneManager::RegisterScene("Home", 1, [] {});
-    Load("Title");
-    GameObject::FindObjectOfType<TitleManager>()->GoToMenu();
-    engine.Frame();
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
-    EXPECT_FALSE(tp.save.HasKey("player_data"));  // no view tracking on this path
 }
 
 }  // namespace

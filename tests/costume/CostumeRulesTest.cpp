@@ -1,6 +1,6 @@
 // Which list a UUID names, and how the worn outfit changes when an item is put on.
 #include "core/CostumeSetDataEntity.h"
-#include "costume/CostumeRules.h"
+#include "core/CostumeRules.h"
 #include "tests/support/TestPlatform.h"
 
 #include <gtest/gtest.h>

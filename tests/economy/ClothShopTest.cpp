@@ -9,7 +9,7 @@
 #include "economy/ClothShopLayout.h"
 #include "economy/CommonCore.h"
 #include "economy/CommonLayout.h"
-#include "economy/NumberFormat.h"
+#include "core/NumberFormat.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
 #include "platform/GameBackend.h"

@@ -7,7 +7,7 @@
 #include "core/Utils.h"
 #include "economy/CommonCore.h"
 #include "economy/CommonLayout.h"
-#include "economy/NumberFormat.h"
+#include "core/NumberFormat.h"
 #include "engine/DesktopAppInfo.h"
 #include "engine/Engine.h"
 #include "engine/World.h"

@@ -7,7 +7,7 @@
 #include "core/PlayerDataService.h"
 #include "core/TranslationIds.h"
 #include "core/Utils.h"
-#include "costume/CostumeDataType.h"
+#include "core/CostumeDataType.h"
 #include "economy/CommonCore.h"
 #include "economy/CommonLayout.h"
 #include "engine/DesktopAppInfo.h"

@@ -16,6 +16,7 @@
 #include "presentation/PopupView.h"
 #include "presentation/Popups.h"
 #include "presentation/SoundManager.h"
+#include "services/AccountLogin.h"
 #include "tests/support/FakeAssetLoader.h"
 #include "tests/support/FakeAudio.h"
 #include "tests/support/RecordingUrlOpener.h"
@@ -273,6 +274,7 @@ TEST_F(OptionPopupTest, ClosingStoresTheVolumesAndSaves) {
 }
 
 TEST_F(OptionPopupTest, ShowsTheInstallationsUserCode) {
+    PopupOption::UserCodeSource = &AccountLogin::GetOriginalUUID;
     PopupOption* popup = OpenOptions();
     ASSERT_NE(popup, nullptr);
     auto stored = tp.save.GetText("ORIGINAL_UUID");

@@ -16,7 +16,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/PopupLayouts.h"
 #include "presentation/PopupMessage.h"
-#include "presentation/Scenes.h"
+#include "core/Scenes.h"
 #include "presentation/TutorialController.h"
 #include "presentation/TutorialLayout.h"
 #include "presentation/UiKit.h"
@@ -116,7 +116,6 @@ TEST_F(TutorialTest, TheStepTableHasOneTranslatedMessagePerStep) {
         EXPECT_EQ(e._messageNumber, TranslationIds::TutorialFirst + i);
         EXPECT_FALSE(UiKit::Tr(e._messageNumber).empty()) << i;
     }
-    EXPECT_EQ(HomeManager::AdvanceTutorial, &TutorialController::Advance);
 }
 
 TEST_F(TutorialTest, ANewPlayerReadsTheMessageOnlyStepsOneAfterAnother) {

@@ -1,5 +1,5 @@
 // The launch's backup text and the update check's version rule.
-#include "costume/CostumeParts.h"
+#include "core/CostumeParts.h"
 #include "services/PlayerDataBackup.h"
 #include "services/VersionCheckCore.h"
 #include "tests/support/TestPlatform.h"

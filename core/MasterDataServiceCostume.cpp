@@ -2,7 +2,7 @@
 // assembled into items on demand.
 #include "core/MasterDataService.h"
 #include "core/TavloExtensions.h"
-#include "costume/CostumeRules.h"
+#include "core/CostumeRules.h"
 #include "platform/Log.h"
 
 #include <algorithm>

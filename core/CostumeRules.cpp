@@ -1,6 +1,6 @@
-#include "costume/CostumeRules.h"
+#include "core/CostumeRules.h"
 
-#include "presentation/TranslateCore.h"
+#include "core/LanguageSetting.h"
 
 #include <utility>
 
@@ -81,7 +81,4 @@ void CostumeRules::ApplySlotRule(CostumePack& pack, CostumeType type, const std:
     }
 }
 
-TranslateType CostumeRules::CurrentLanguage() {
-    if (const TranslateCore* language = TranslateCore::Instance()) return language->setType;
-    return TranslateCore::ConfiguredLanguage();
-}
+TranslateType CostumeRules::CurrentLanguage() { return LanguageSetting::Current(); }

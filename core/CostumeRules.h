@@ -4,8 +4,8 @@
 // item is put on, and the language item names are shown in.
 #include "core/CostumePack.h"
 #include "core/TranslateType.h"
-#include "costume/CostumeDataType.h"
-#include "costume/CostumeType.h"
+#include "core/CostumeDataType.h"
+#include "core/CostumeType.h"
 
 #include <array>
 #include <string>

@@ -5,7 +5,7 @@
 // element 0 of ThumbBase/ThumbName is the item's thumbnail.
 #include "core/MasterEntities.h"
 #include "core/TranslateType.h"
-#include "costume/CostumeType.h"
+#include "core/CostumeType.h"
 #include "platform/Math.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "core/ChangeScene.h"
+#include "presentation/ChangeScene.h"
 
 #include "core/GameManager.h"
 #include "presentation/SceneService.h"

@@ -1,9 +1,9 @@
-#include "core/TitleLayout.h"
+#include "title/TitleLayout.h"
 
-#include "core/ChangeScene.h"
+#include "presentation/ChangeScene.h"
 #include "core/SceneChenger.h"
-#include "core/TitleManager.h"
-#include "core/TitlePrompt.h"
+#include "title/TitleManager.h"
+#include "title/TitlePrompt.h"
 #include "costume/CostumeCore.h"
 #include "economy/CommonLayout.h"
 #include "core/TranslationIds.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/Component.h"
-#include "presentation/Scenes.h"
+#include "core/Scenes.h"
 
 // The scene-change button component: leads to sceneName through the scene
 // service, with or without the transition.

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/ChangeScene.h"
+#include "presentation/ChangeScene.h"
 #include "core/SceneChenger.h"
 #include "platform/Component.h"
 

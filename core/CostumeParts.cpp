@@ -1,6 +1,6 @@
-#include "costume/CostumeParts.h"
+#include "core/CostumeParts.h"
 
-#include "costume/CostumeRules.h"
+#include "core/CostumeRules.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/SaveStore.h"

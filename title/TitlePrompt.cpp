@@ -1,4 +1,4 @@
-#include "core/TitlePrompt.h"
+#include "title/TitlePrompt.h"
 
 #include "core/GameManager.h"
 #include "core/MasterDataService.h"

@@ -1,4 +1,4 @@
-#include "economy/NumberFormat.h"
+#include "core/NumberFormat.h"
 
 std::string NumberFormat::N0(int64_t value) {
     // Digits of the magnitude, computed without negating (the lowest value has no positive counterpart).

@@ -1,4 +1,4 @@
-#include "core/TitleManager.h"
+#include "title/TitleManager.h"
 
 #include "core/GameManager.h"
 #include "core/MasterDataService.h"
