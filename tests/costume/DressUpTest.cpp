@@ -10,6 +10,7 @@
 #include "costume/CostumeContent.h"
 #include "costume/CostumeCore.h"
 #include "core/CostumeParts.h"
+#include "core/CostumeRules.h"
 #include "costume/DressUpController.h"
 #include "costume/DressUpLayout.h"
 #include "costume/DressUpManaeger_Kesto.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +179,38 @@ TEST_F(DressUpTest, FirstVisitOpensTops3WithOnlyTheOwnedItems) {
     EXPECT_FALSE(Cell("T3_00003")._lockObj->activeSelf());
     engine.RunFrames(3);
     EXPECT_TRUE(Cell("T3_00001")._targetCostume->sprite.texture) << "the thumbnail arrives";
+}
+
+TEST_F(DressUpTest, TheTabsOfferEveryWearableListWithAllItsItems) {
+    // A player who owns everything: each list a UUID marker leads to has a tab and shows every
+    // item; the four lists the character cannot wear are not offered at all.
+    std::map<CostumeDataType, std::set<std::string>> items;
+    for (int i = 0; i < CostumeDataTypeCount; ++i) {
+        const CostumeDataType list = static_cast<CostumeDataType>(i);
+        for (const auto& row : *SVC::MasterData().CostumeList(list)) {
+            Own(row.UUID, 1);
+            items[list].insert(row.UUID);
+        }
+    }
+    Enter();
+    std::set<CostumeDataType> offered;
+    for (const ListTab& tab : DressUpScreen::Tabs())
+        for (CostumeDataType list : tab.lists) offered.insert(list);
+    for (int i = 0; i < CostumeDataTypeCount; ++i) {
+        const CostumeDataType list = static_cast<CostumeDataType>(i);
+        SCOPED_TRACE(CostumeDataTypeName(list));
+        const std::string uuid = SVC::MasterData().CostumeList(list)->front().UUID;
+        const bool wearable = CostumeRules::TransUUIDToDataType(uuid) == list;
+        EXPECT_EQ(offered.count(list), wearable ? 1u : 0u);
+        if (!wearable) continue;
+        Switch(list);
+        engine.RunFrames(1);
+        EXPECT_GE(items[list].size(), 8u);
+        const Strings cells = CellUuids();
+        EXPECT_EQ(std::set<std::string>(cells.begin(), cells.end()), items[list]);
+        EXPECT_EQ(cells.size(), items[list].size());
+    }
+    EXPECT_EQ(offered.size(), 12u);
 }
 
 TEST_F(DressUpTest, EverySwitchRebuildsTheListFromFreshCounts) {

@@ -181,6 +181,35 @@ TEST(BakedArt, EverySourceIsBaked) {
     }
 }
 
+// A costume piece is drawn on the shared character frame; whatever it draws
+// beyond the frame is lost, so no baked piece may reach the frame's edge (a
+// hat cut flat at the top, a sleeve cut at the side).
+TEST(BakedArt, NoCostumePieceIsCutAtTheEdgeOfTheCharacterFrame) {
+    const json frame = ReadJson(kArtOut + "/chara_frame.json");
+    const double w = frame.at("width"), h = frame.at("height");
+    const double ox = frame.at("originX"), oy = frame.at("originY"), ppu = frame.at("pixelsPerUnit");
+    int pieces = 0;
+    for (const auto& [name, sheet] : BakedSheets()) {
+        if (name.rfind("costume_", 0) != 0) continue;
+        const double scale = sheet.at("pixelsPerUnit").get<double>() / ppu;  // sheet pixels per frame pixel
+        for (const auto& [sprite, r] : sheet.at("sprites").items()) {
+            ++pieces;
+            const double sw = r.at("w").get<double>() / scale, sh = r.at("h").get<double>() / scale;
+            const double px = r.at("pivotX"), py = r.at("pivotY");
+            // The piece's rectangle on the frame (x right, y down), from its pivot at the origin.
+            const double left = ox - px * sw, right = left + sw;
+            const double bottom = oy + py * sh, top = bottom - sh;
+            EXPECT_GT(left, 1) << sprite << " reaches the left edge";
+            EXPECT_LT(right, w - 1) << sprite << " reaches the right edge";
+            EXPECT_GT(top, 1) << sprite << " reaches the top edge";
+            EXPECT_LT(bottom, h - 1) << sprite << " reaches the bottom edge";
+        }
+    }
+    size_t catalogue = 0;  // every piece of every item
+    for (const json& item : ReadJson(kArtSrc + "/items.json")) catalogue += item.at("sprites").size();
+    EXPECT_EQ(static_cast<size_t>(pieces), catalogue);
+}
+
 TEST(BakedArt, PicturesTheScreensNameExist) {
     auto sheets = BakedSheets();
     for (const char* name :
