@@ -5,6 +5,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/input/PointerInput.h"
 #include "engine/input/SdlEventPump.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/EventRouter.h"
@@ -15,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "platform/ui/Camera.h"
+#include "presentation/SceneTransition.h"
 
 #include <algorithm>
 #include <chrono>
@@ -29,13 +31,29 @@ const SteadyClock::time_point kLaunch = SteadyClock::now();
 
 double SecondsSince(SteadyClock::time_point t) { return std::chrono::duration<double>(SteadyClock::now() - t).count(); }
 
-// The walk --bench times when no script is given: the title screen, a tap on
-// it (it takes a tap anywhere) and the home screen that follows.
-constexpr const char* kDefaultBenchWalk = "wait 2\ntap-at 540 1500\nwait 3\n";
+// The walk --bench times when no script is given, as a new player makes it:
+// the title with the tutorial's welcome (three notes to close), the start,
+// the home screen, and the farm the tutorial leads to.
+constexpr const char* kDefaultBenchWalk =
+    "wait 2\ntap OkButton\nwait 0.5\ntap OkButton\nwait 0.5\ntap OkButton\nwait 0.5\n"
+    "tap TapToStart\nwait 3\nexpect-scene Home\ntap CultivationGate\nwait 3\nexpect-scene Cultivation\n";
+// Frames this long after the cover has opened still belong to the scene change.
+constexpr double kChangeTailSeconds = 0.6;
+
+// While the picture stays the same, the window loop runs a frame at least this
+// often (to see whether an update changed it) and otherwise sleeps until
+// input, a queued answer or the next timer wakes it.
+constexpr double kIdleFrameSeconds = 0.1;
+// Frames that may take part in an animation before the loop counts the screen as still.
+constexpr int kStillFramesBeforeIdle = 2;
+// A stall longer than this (a breakpoint, a suspended machine) counts as one
+// frame of this length for the game; idle sleeps stay well below it.
+constexpr double kLongestFrameSeconds = 0.25;
 }  // namespace
 
 struct FrameTimes {
     std::vector<double> seconds;
+    std::vector<double> changeSeconds;  // the frames of scene changes
 };
 
 Frontend::Frontend(const AppOptions& options, const Settings& settings)
@@ -54,6 +72,12 @@ Frontend::Frontend(const AppOptions& options, const Settings& settings)
     Camera::ResetMain();
     if (renderer_) Camera::Main().canvasSize = renderer_->CanvasSize();
     pump_ = std::make_unique<engine::SdlEventPump>(renderer_.get(), *pointer_);
+    if (renderer_) {
+        for (auto* list : {&shown_, &next_}) {
+            *list = std::make_unique<engine::DrawList>(*renderer_);
+            (*list)->SetOpaqueTest([r = renderer_.get()](const Sprite& sprite) { return r->IsOpaque(sprite); });
+        }
+    }
     engine::EventRouter::Current().Reset();
 }
 
@@ -77,9 +101,31 @@ void Frontend::Attach(engine::Engine& engine) {
             engine::SceneRenderer::PrepareFrame();
             return;
         }
-        const bool drew = engine::SceneRenderer::RenderFrame(*renderer_);
+        const bool drew = window ? DrawIfChanged() : engine::SceneRenderer::RenderFrame(*renderer_);
         if (drew && firstFrameSeconds_ < 0) firstFrameSeconds_ = SecondsSince(kLaunch);
     };
+}
+
+bool Frontend::DrawIfChanged() {
+    engine::SceneRenderer::Record(*next_);
+    if (pump_->TakeRedrawRequest()) shownValid_ = false;
+    // Only the part of the canvas that changed is drawn again; the rest stays from the frame on screen.
+    Rect region;
+    const bool partial = shownValid_ && next_->ChangedRegion(*shown_, &region);
+    if (partial && (region.w <= 0 || region.h <= 0)) {
+        ++stillFrames_;
+        return false;
+    }
+    stillFrames_ = 0;
+    if (!(partial ? renderer_->BeginRegion(next_->ClearColor(), region) : renderer_->BeginFrame(next_->ClearColor()))) {
+        shownValid_ = false;  // hidden: the window must be drawn afresh when it returns
+        return false;
+    }
+    next_->Replay(*renderer_);
+    renderer_->EndFrame();
+    std::swap(shown_, next_);
+    shownValid_ = true;
+    return true;
 }
 
 void Frontend::AddCommands(engine::ScriptRunner& runner) {
@@ -93,37 +139,52 @@ void Frontend::AddCommands(engine::ScriptRunner& runner) {
 
 int Frontend::Run(engine::ScriptRunner& runner) {
     if (options_.bench) return Bench(runner);
-    if (!options_.scriptPath.empty()) return runner.RunFile(options_.scriptPath);
+    const double forSeconds = options_.runSeconds > 0 ? options_.runSeconds : -1;
+    if (!options_.scriptPath.empty()) {
+        const int status = runner.RunFile(options_.scriptPath);
+        // In a window the game may go on after the script, as a player would find it.
+        if (status == 0 && HasWindow() && forSeconds > 0) WindowLoop(forSeconds);
+        return status;
+    }
     if (HasWindow()) {
-        WindowLoop();
+        WindowLoop(forSeconds);
         return 0;
     }
     engine_->RunFor(options_.runSeconds >= 0 ? options_.runSeconds : 3.0);
     return 0;
 }
 
-void Frontend::WindowLoop() {
+void Frontend::WindowLoop(double forSeconds) {
     engine::GameClock& clock = engine_->Clock();
     const int fps = Platform::Services().app ? Platform::App().TargetFrameRate() : 60;
     engine::FramePacer pacer(fps > 0 ? fps : 60);
     double last = engine::SdlEventPump::Now();
+    const double until = forSeconds > 0 ? last + forSeconds : -1;
     Log::Info("Window loop started");
-    while (!pump_->QuitRequested()) {
+    // An answer queued by a worker wakes the idle loop at once.
+    engine_->Queue().SetWakeHook(&engine::SdlEventPump::Wake);
+    while (!pump_->QuitRequested() && (until < 0 || engine::SdlEventPump::Now() < until)) {
         // Hidden or in the background: nothing is drawn, and the loop wakes rarely.
         const int want = Platform::Services().app ? Platform::App().TargetFrameRate() : 60;
         pacer.SetTargetFps(renderer_->CanDraw() ? (want > 0 ? want : 60) : 10);
+        if (stillFrames_ >= kStillFramesBeforeIdle) {
+            // Nothing on screen changed lately: sleep until input, an answer or the next timer.
+            const double sleep = engine::World::Current().SecondsToNextTimer(kIdleFrameSeconds);
+            pump_->WaitForEvent(std::max(sleep, pacer.Remaining(engine::SdlEventPump::Now())));
+        }
         pump_->WaitForNextFrame(pacer);
         if (pump_->QuitRequested()) break;
         const double now = engine::SdlEventPump::Now();
         pacer.FrameStarted(now);
-        // A long stall (a breakpoint, a suspended machine) counts as one short
-        // frame for the game; the wall clock still follows the real one.
-        const double dt = std::clamp(now - last, 0.0, 0.1);
+        // A long stall counts as one short frame for the game; the wall clock
+        // still follows the real one.
+        const double dt = std::clamp(now - last, 0.0, kLongestFrameSeconds);
         last = now;
         clock.SetWallStart(
             engine::GameClock::SystemLocalNow().AddSeconds(options_.clockOffset - clock.RealtimeSinceStartup() - dt));
         engine_->Frame(dt);
     }
+    engine_->Queue().SetWakeHook(nullptr);
     Log::Info("Window closed");
 }
 
@@ -141,9 +202,20 @@ int Frontend::Bench(engine::ScriptRunner& runner) {
         frameStart = SteadyClock::now();
         input();
     };
+    // A frame belongs to a scene change while the cover is closed or the
+    // scene switches, and for a moment after, while the cover opens.
+    std::string scene = engine::World::Current().ActiveScene();
+    double changeUntil = -1;
     engine_->onRender = [&] {
         render();
-        times_->seconds.push_back(SecondsSince(frameStart));
+        const double t = SecondsSince(frameStart);
+        times_->seconds.push_back(t);
+        const double now = engine_->Clock().RealtimeSinceStartup();
+        const SceneTransition* cover = SceneTransition::instance.Get();
+        const std::string& active = engine::World::Current().ActiveScene();
+        if ((cover && cover->open) || active != scene) changeUntil = now + kChangeTailSeconds;
+        scene = active;
+        if (now <= changeUntil) times_->changeSeconds.push_back(t);
     };
     // The title frame: drawn at once, as a player's launch shows it.
     engine_->Frame(engine::Engine::kFixedStep);
@@ -160,13 +232,18 @@ int Frontend::Bench(engine::ScriptRunner& runner) {
     const double p95 = t.empty() ? 0 : t[std::min(t.size() - 1, t.size() * 95 / 100)];
     std::printf("tavlo bench\n");
     std::printf("  time to first rendered frame: %.1f ms\n", firstFrameSeconds_ * 1000);
-    std::printf("  frames: %zu (%s)\n", t.size(),
-                options_.scriptPath.empty() ? "built-in walk: title, a tap, home" : options_.scriptPath.c_str());
+    std::printf(
+        "  frames: %zu (%s)\n", t.size(),
+        options_.scriptPath.empty() ? "built-in walk: title, welcome, home, farm" : options_.scriptPath.c_str());
     std::printf("  frame time: median %.2f ms, 95th percentile %.2f ms, worst %.2f ms\n", median * 1000, p95 * 1000,
                 worst * 1000);
+    const std::vector<double>& change = times_->changeSeconds;
+    const double worstChange = change.empty() ? 0 : *std::max_element(change.begin(), change.end());
+    std::printf("  scene changes: %zu frames, worst %.2f ms\n", change.size(), worstChange * 1000);
     std::printf("  draw calls in the last frame: %d\n", renderer_->DrawCalls());
     Log::Info("Bench: first frame " + std::to_string(firstFrameSeconds_ * 1000) + " ms, median " +
-              std::to_string(median * 1000) + " ms, worst " + std::to_string(worst * 1000) + " ms");
+              std::to_string(median * 1000) + " ms, worst " + std::to_string(worst * 1000) + " ms, worst in a change " +
+              std::to_string(worstChange * 1000) + " ms");
     return status;
 }
 

@@ -12,6 +12,7 @@ class Settings;
 class IInput;
 
 namespace engine {
+class DrawList;
 class Engine;
 class PointerInput;
 class ScriptRunner;
@@ -43,8 +44,12 @@ public:
     int Run(engine::ScriptRunner& runner);
 
 private:
-    void WindowLoop();
+    // The interactive loop until the window closes (or forSeconds of real time pass, when > 0).
+    void WindowLoop(double forSeconds);
     int Bench(engine::ScriptRunner& runner);
+    // Records the frame and draws and presents it only when it differs from
+    // the one on screen (or the window lost its picture). True when drawn.
+    bool DrawIfChanged();
 
     AppOptions options_;
     std::unique_ptr<engine::SdlRenderer> renderer_;
@@ -54,4 +59,8 @@ private:
     bool benchTiming_ = false;
     double firstFrameSeconds_ = -1;
     std::unique_ptr<struct FrameTimes> times_;
+    std::unique_ptr<engine::DrawList> shown_;  // the frame on screen
+    std::unique_ptr<engine::DrawList> next_;   // the frame being recorded
+    bool shownValid_ = false;
+    int stillFrames_ = 0;  // frames in a row that showed nothing new
 };

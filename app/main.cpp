@@ -43,7 +43,9 @@ int main(int argc, char** argv) {
         ->type_name("SECONDS")
         ->check(CLI::Range(-engine::ScriptRunner::kMaxClockShiftSeconds, engine::ScriptRunner::kMaxClockShiftSeconds));
     cli.add_option("--seed", opt.seed, "Seed of the random source")->type_name("N");
-    cli.add_option("--run-seconds", opt.runSeconds, "Headless without a script: seconds of game time to run")
+    cli.add_option("--run-seconds", opt.runSeconds,
+                   "Seconds to run: headless without a script, game seconds; in a window, real seconds (after the "
+                   "script, if any)")
         ->type_name("SECONDS");
 
     // An operator command: paid diamonds for this installation, as a store purchase gives them.

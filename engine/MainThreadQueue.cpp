@@ -2,8 +2,11 @@
 
 namespace engine {
 void MainThreadQueue::Post(std::function<void()> action) {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(action));
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(action));
+    }
+    if (wake_) wake_();
 }
 
 size_t MainThreadQueue::Drain() {

@@ -15,8 +15,12 @@ public:
     size_t Drain();
     size_t Pending() const;
     void Clear();
+    // Called (on the posting thread) after each Post, so a sleeping frame loop
+    // can wake for the answer. Set it before any worker posts.
+    void SetWakeHook(std::function<void()> hook) { wake_ = std::move(hook); }
 
 private:
+    std::function<void()> wake_;
     mutable std::mutex mutex_;
     std::deque<std::function<void()>> queue_;
 };

@@ -364,6 +364,29 @@ void World::ResumeRoutine(size_t index) {
 
 // ---- delayed calls and routines ----
 
+double World::SecondsToNextTimer(double limit) const {
+    double next = limit;
+    for (const auto& e : invokes_)
+        if (!e.cancelled && !e.owner.expired()) next = std::min(next, e.due - gameTime_);
+    const double real = Platform::Clock().RealtimeSinceStartup();
+    for (const auto& r : routines_) {
+        if (r.stopped) continue;
+        auto owner = r.owner.lock();
+        if (!owner || owner->IsDestroyed() || !owner->isActiveAndEnabled()) continue;
+        switch (r.state->wait) {
+            case RoutineState::Wait::GameTime:
+                next = std::min(next, r.state->wakeAt - gameTime_);
+                break;
+            case RoutineState::Wait::RealTime:
+                next = std::min(next, r.state->wakeAt - real);
+                break;
+            default:
+                break;  // frame and condition waits are checked on every frame that runs
+        }
+    }
+    return std::max(0.0, next);
+}
+
 void World::AddInvoke(Component* c, const std::string& name, double due, std::function<void()> fn) {
     invokes_.push_back(InvokeEntry{c->weak_from_this(), c, name, gameTime_ + due, invokeSeq_++, std::move(fn)});
 }

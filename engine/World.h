@@ -80,6 +80,11 @@ public:
     void StopRoutine(Component* c, RoutineHandle h);
     void StopRoutines(Component* c);
     size_t RoutineCount() const { return routines_.size(); }
+    // Seconds until the next delayed call or timed routine wait falls due (0
+    // when one is due now; limit when nothing is due sooner). Waits for a
+    // frame or a condition do not count: they are checked on whatever frames
+    // run. A frame loop that idles may sleep this long.
+    double SecondsToNextTimer(double limit) const;
 
 private:
     World() = default;

@@ -80,6 +80,13 @@ public:
     // error in the log) when the file cannot be written.
     virtual bool SaveScreenshot(const std::string& path) = 0;
 
+    // Whether the sprite's rectangle of its picture has no transparent pixel, so
+    // drawing it needs no blending and hides what lies beneath. False when unknown.
+    virtual bool IsOpaque(const Sprite& sprite) const {
+        (void)sprite;
+        return false;
+    }
+
     // A pointer position in window points converted to canvas pixels (headless: unchanged).
     virtual Vector2 WindowToCanvas(Vector2 windowPoint) const = 0;
 };

@@ -31,6 +31,21 @@ void SdlEventPump::WaitForNextFrame(const FramePacer& pacer) {
     Poll();
 }
 
+void SdlEventPump::WaitForEvent(double seconds) {
+    if (!SDL_WasInit(SDL_INIT_EVENTS) || quit_) return;
+    const int ms = static_cast<int>(std::floor(seconds * 1000));
+    SDL_Event e;
+    if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) Handle(e);
+    Poll();
+}
+
+void SdlEventPump::Wake() {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+}
+
 void SdlEventPump::Handle(const SDL_Event& e) {
     auto toCanvas = [&](float x, float y) { return renderer_ ? renderer_->WindowToCanvas({x, y}) : Vector2{x, y}; };
     switch (e.type) {
@@ -41,6 +56,13 @@ void SdlEventPump::Handle(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_) renderer_->UpdateOutputSize();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_.Cancel();
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                redraw_ = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            redraw_ = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
@@ -49,6 +71,7 @@ void SdlEventPump::Handle(const SDL_Event& e) {
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             if (renderer_) renderer_->SetBackground(false);
+            redraw_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

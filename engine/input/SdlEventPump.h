@@ -21,7 +21,18 @@ public:
     // Handles events as they come until the pacer's next frame is due, sleeping
     // in between instead of spinning. Returns early when quitting was asked for.
     void WaitForNextFrame(const FramePacer& pacer);
+    // Sleeps until an event comes (handling it and any others pending) or
+    // seconds have passed. Returns early when quitting was asked for.
+    void WaitForEvent(double seconds);
+    // Wakes a WaitForEvent from any thread (a worker's answer was queued).
+    static void Wake();
     bool QuitRequested() const { return quit_; }
+    // True once after the window's picture was lost or resized (it must be drawn again).
+    bool TakeRedrawRequest() {
+        const bool r = redraw_;
+        redraw_ = false;
+        return r;
+    }
     // Every event is also passed here after the pump handled it (keys, debug controls).
     void SetListener(std::function<void(const SDL_Event&)> listener) { listener_ = std::move(listener); }
     // Seconds of SDL's monotonic clock (for the pacer).
@@ -34,6 +45,7 @@ private:
     PointerInput& pointer_;
     std::function<void(const SDL_Event&)> listener_;
     bool quit_ = false;
+    bool redraw_ = false;
     bool fingerDown_ = false;
     long long finger_ = 0;
 };

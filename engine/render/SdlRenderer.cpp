@@ -164,6 +164,23 @@ bool SdlRenderer::BeginFrame(Color clear) {
     return true;
 }
 
+bool SdlRenderer::BeginRegion(Color clear, const Rect& region) {
+    if (!target_) return BeginFrame(clear);
+    if (!CanDraw()) return false;
+    UpdateOutputSize();
+    SDL_SetRenderTarget(renderer_, target_);
+    clips_.assign(1, Intersect(region, {0, 0, canvas_.x, canvas_.y}));
+    ApplyClip();
+    const SDL_Rect r = Snap(clips_.back());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    drawCalls_ = 0;
+    inFrame_ = true;
+    return true;
+}
+
 void SdlRenderer::EndFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
@@ -398,12 +415,25 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const QuadDraw& q) {
     if (q.rotation == 0) {
         SDL_Rect di = Snap({d.x, d.y, d.w, d.h});
         if (di.w <= 0 || di.h <= 0) return;
+        // An opaque picture copied upright at full alpha looks the same without
+        // blending, which costs a software renderer most of a copy's time.
+        const bool opaque = !plain && c.a == 255 && flip == 0 &&
+                            static_cast<const Texture*>(sprite.texture.get())->OpaqueIn(s.x, s.y, s.w, s.h);
+        if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         SDL_RenderCopyEx(renderer_, tex, &s, &di, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     } else {
         SDL_FPoint centre{pivotPx.x - d.x, pivotPx.y - d.y};
         SDL_RenderCopyExF(renderer_, tex, &s, &d, -q.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
     }
     ++drawCalls_;
+}
+
+bool SdlRenderer::IsOpaque(const Sprite& sprite) const {
+    auto t = std::dynamic_pointer_cast<Texture>(sprite.texture);
+    if (!t) return false;
+    const SDL_Rect r = Snap(sprite.rect);
+    return t->OpaqueIn(r.x, r.y, r.w, r.h);
 }
 
 void SdlRenderer::DrawSliced(SDL_Texture* tex, const Sprite& sprite, const QuadDraw& q, SDL_Color c, Vector2 pivotPx,

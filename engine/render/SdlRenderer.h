@@ -55,7 +55,13 @@ public:
     void PushClip(const Rect& rect) override;
     void PopClip() override;
     bool SaveScreenshot(const std::string& path) override;
+    bool IsOpaque(const Sprite& sprite) const override;
     Vector2 WindowToCanvas(Vector2 windowPoint) const override { return letterbox_.WindowToCanvas(windowPoint); }
+
+    // Starts a frame that redraws only region of the canvas (window only: the
+    // canvas keeps the rest of the last frame). Everything drawn until EndFrame
+    // is clipped to it; EndFrame shows the whole canvas.
+    bool BeginRegion(Color clear, const Rect& region);
 
     bool IsHeadless() const { return window_ == nullptr; }
     SDL_Window* Window() const { return window_; }

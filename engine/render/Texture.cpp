@@ -72,8 +72,29 @@ std::shared_ptr<Texture> Texture::Blank(int width, int height, Color fill, const
     return t;
 }
 
+bool Texture::OpaqueIn(int x, int y, int w, int h) const {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width_ || y + h > height_) return false;
+    const std::array<int, 4> key{x, y, w, h};
+    if (auto it = opaque_.find(key); it != opaque_.end()) return it->second;
+    if (!surface_) return false;
+    bool opaque = true;
+    SDL_LockSurface(surface_);
+    for (int row = y; row < y + h && opaque; ++row) {
+        const auto* p =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + row * surface_->pitch) +
+            x;
+        uint32_t all = 0xff000000u;
+        for (int i = 0; i < w; ++i) all &= p[i];
+        opaque = (all & 0xff000000u) == 0xff000000u;
+    }
+    SDL_UnlockSurface(surface_);
+    opaque_[key] = opaque;
+    return opaque;
+}
+
 void Texture::SetPixel(int x, int y, Color c) {
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    opaque_.clear();
     auto byte = [](float v) { return static_cast<uint32_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5f); };
     SDL_LockSurface(surface_);
     auto* row = static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch;

@@ -2,6 +2,8 @@
 #include "platform/Math.h"
 #include "platform/Sprite.h"
 
+#include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -40,6 +42,10 @@ public:
     // Writes the decoded picture as PNG; false (and an error in the log) when it cannot.
     bool SavePng(const std::string& path) const;
 
+    // Whether every pixel of the rectangle (texture pixels, whole ones) is fully
+    // opaque. Answered from the decoded picture and remembered per rectangle.
+    bool OpaqueIn(int x, int y, int w, int h) const;
+
     // The renderer's copy, uploaded on first use. Engine renderer only.
     SDL_Texture* Upload(SDL_Renderer* renderer);
     bool IsUploadedTo(SDL_Renderer* renderer) const { return gpu_ && owner_ == renderer; }
@@ -54,5 +60,6 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::string name_;
+    mutable std::map<std::array<int, 4>, bool> opaque_;
 };
 }  // namespace engine

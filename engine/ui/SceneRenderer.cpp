@@ -1,5 +1,6 @@
 #include "engine/ui/SceneRenderer.h"
 
+#include "engine/render/DrawList.h"
 #include "engine/ui/UiTree.h"
 #include "platform/Renderer.h"
 #include "platform/ui/Camera.h"
@@ -87,10 +88,18 @@ void SceneRenderer::Draw(IRenderer& r) {
     }
 }
 
-bool SceneRenderer::RenderFrame(IRenderer& r) {
+void SceneRenderer::Record(DrawList& list) {
     PrepareFrame();
-    if (!r.BeginFrame(Camera::Main().backgroundColor)) return false;
-    Draw(r);
+    list.Clear(Camera::Main().backgroundColor);
+    Draw(list);
+}
+
+bool SceneRenderer::RenderFrame(IRenderer& r) {
+    DrawList list(r);
+    list.SetOpaqueTest([&r](const Sprite& s) { return r.IsOpaque(s); });
+    Record(list);
+    if (!r.BeginFrame(list.ClearColor())) return false;
+    list.Replay(r);
     r.EndFrame();
     return true;
 }

@@ -7,12 +7,15 @@
 class IRenderer;
 
 namespace engine {
+class DrawList;
 
 class SceneRenderer {
 public:
     // Lays out the UI and draws one whole frame (begin, draw, end). False when
     // the renderer draws nothing now (hidden window); the last frame stays.
     static bool RenderFrame(IRenderer& renderer);
+    // Lays out the UI and records one whole frame's drawing calls (cleared first).
+    static void Record(DrawList& list);
     // The drawing calls alone, between a frame's begin and end.
     static void Draw(IRenderer& renderer);
     // The work every frame needs whether or not it is drawn: layout groups

@@ -262,3 +262,26 @@ TEST_F(WorldTest, SceneBuildsWakeAfterTheLayoutSetFields) {
     EXPECT_EQ(inst.GetComponent<Configured>()->seenInAwake, 3);
 }
 }  // namespace
+
+Routine WaitRealtime(double seconds) { co_await WaitForSecondsRealtime(seconds); }
+
+// An idle frame loop sleeps until the next timer: a delayed call or a timed
+// routine wait, whichever falls due first; nothing due means the limit.
+TEST_F(WorldTest, SecondsToNextTimerIsTheNearestDueCallOrTimedWait) {
+    engine::World& world = engine::World::Current();
+    EXPECT_DOUBLE_EQ(world.SecondsToNextTimer(0.1), 0.1);
+    auto& o = GameObject::Create("A");
+    auto& p = o.AddComponent<Probe>("a");
+    p.Invoke("Later", 2.0, [] {});
+    EXPECT_NEAR(world.SecondsToNextTimer(5), 2.0, 1e-9);
+    p.StartCoroutine(WaitRealtime(0.75));
+    EXPECT_NEAR(world.SecondsToNextTimer(5), 0.75, 1e-9);
+    engine.RunFor(0.5);
+    EXPECT_NEAR(world.SecondsToNextTimer(5), 0.25, 1e-6);
+    // An inactive object's routines and calls of a destroyed component do not wake the loop.
+    o.SetActive(false);
+    EXPECT_NEAR(world.SecondsToNextTimer(5), 1.5, 1e-6);
+    GameObject::Destroy(&o);
+    engine.Frame();
+    EXPECT_DOUBLE_EQ(world.SecondsToNextTimer(5), 5);
+}

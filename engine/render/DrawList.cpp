@@ -1,0 +1,190 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+// Upright copies land on whole pixels (the renderer rounds their edges), so
+// a move by a fraction of a pixel that rounds to the same edges changes nothing.
+bool SameEdges(const Rect& a, const Rect& b) {
+    return std::lround(a.x) == std::lround(b.x) && std::lround(a.y) == std::lround(b.y) &&
+           std::lround(a.x + a.w) == std::lround(b.x + b.w) && std::lround(a.y + a.h) == std::lround(b.y + b.h);
+}
+
+bool SameQuad(const QuadDraw& a, const QuadDraw& b) {
+    // Gauges and nine-slices cut inner edges from the fractional box: those compare exactly.
+    const bool upright = a.rotation == 0 && b.rotation == 0 && a.fillMethod == FillMethod::None &&
+                         b.fillMethod == FillMethod::None && !a.sliced && !b.sliced;
+    const bool sameDest = upright ? SameEdges(a.dest, b.dest) : a.dest == b.dest;
+    return sameDest && (upright || a.pivot == b.pivot) && a.rotation == b.rotation && a.color == b.color &&
+           a.flipX == b.flipX && a.flipY == b.flipY && a.fillMethod == b.fillMethod && a.fillAmount == b.fillAmount &&
+           a.fillOrigin == b.fillOrigin && a.fillClockwise == b.fillClockwise && a.sliced == b.sliced &&
+           a.borderScale == b.borderScale;
+}
+
+bool SameStyle(const TextStyle& a, const TextStyle& b) {
+    return a.fontSize == b.fontSize && a.color == b.color && a.bold == b.bold && a.align == b.align &&
+           a.vAlign == b.vAlign && a.wrap == b.wrap && a.richText == b.richText && a.lineSpacing == b.lineSpacing &&
+           a.bestFit == b.bestFit && a.minFontSize == b.minFontSize;
+}
+}  // namespace
+
+bool DrawList::Op::operator==(const Op& o) const {
+    if (kind != o.kind) return false;
+    switch (kind) {
+        case Kind::Fill:
+            return SameEdges(rect, o.rect) && color == o.color;
+        case Kind::PushClip:
+            return rect == o.rect;
+        case Kind::RoundedFill:
+            return SameEdges(rect, o.rect) && color == o.color && radius == o.radius;
+        case Kind::Sprite:
+            return sprite.SameAs(o.sprite) && sprite.pixelsPerUnit == o.sprite.pixelsPerUnit && SameQuad(quad, o.quad);
+        case Kind::Text:
+            return text == o.text && rect == o.rect && SameStyle(style, o.style);
+        case Kind::PopClip:
+            return true;
+    }
+    return false;
+}
+
+void DrawList::Clear(Color clear) {
+    ops_.clear();
+    clear_ = clear;
+    clipDepth_ = 0;
+}
+
+bool DrawList::BeginFrame(Color clear) {
+    Clear(clear);
+    return true;
+}
+
+bool DrawList::CoversCanvas(const Rect& r) const {
+    const Vector2 c = CanvasSize();
+    return clipDepth_ == 0 && r.x <= 0 && r.y <= 0 && r.x + r.w >= c.x && r.y + r.h >= c.y;
+}
+
+void DrawList::FillRect(const Rect& rect, Color color) {
+    Op op(Kind::Fill, rect, color);
+    op.covers = color.a >= 1 && CoversCanvas(rect);
+    ops_.push_back(std::move(op));
+}
+
+void DrawList::FillRoundedRect(const Rect& rect, float radius, Color color) {
+    Op op(Kind::RoundedFill, rect, color);
+    op.radius = radius;
+    ops_.push_back(std::move(op));
+}
+
+void DrawList::DrawSprite(const Sprite& sprite, const QuadDraw& q) {
+    Op op(Kind::Sprite);
+    op.sprite = sprite;
+    op.quad = q;
+    // Only a plain upright copy of an opaque picture hides what lies beneath.
+    op.covers = sprite && opaque_ && q.color.a >= 1 && q.rotation == 0 && q.fillMethod == FillMethod::None &&
+                !(q.sliced && !sprite.border.IsZero()) && CoversCanvas(q.dest) && opaque_(sprite);
+    ops_.push_back(std::move(op));
+}
+
+void DrawList::DrawText(const std::string& text, const Rect& box, const TextStyle& style) {
+    Op op(Kind::Text, box);
+    op.text = text;
+    op.style = style;
+    ops_.push_back(std::move(op));
+}
+
+void DrawList::PushClip(const Rect& rect) {
+    ops_.push_back(Op(Kind::PushClip, rect));
+    ++clipDepth_;
+}
+
+void DrawList::PopClip() {
+    ops_.push_back(Op(Kind::PopClip));
+    if (clipDepth_ > 0) --clipDepth_;
+}
+
+size_t DrawList::FirstVisible() const {
+    for (size_t i = ops_.size(); i-- > 0;)
+        if (ops_[i].covers) return i;
+    return 0;
+}
+
+void DrawList::Replay(IRenderer& r) const {
+    for (size_t i = FirstVisible(); i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
+        switch (op.kind) {
+            case Kind::Fill:
+                r.FillRect(op.rect, op.color);
+                break;
+            case Kind::RoundedFill:
+                r.FillRoundedRect(op.rect, op.radius, op.color);
+                break;
+            case Kind::Sprite:
+                r.DrawSprite(op.sprite, op.quad);
+                break;
+            case Kind::Text:
+                r.DrawText(op.text, op.rect, op.style);
+                break;
+            case Kind::PushClip:
+                r.PushClip(op.rect);
+                break;
+            case Kind::PopClip:
+                r.PopClip();
+                break;
+        }
+    }
+}
+
+namespace {
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+Rect DrawList::Bounds(const Op& op) const {
+    constexpr float kMargin = 2;  // rounding of edges and filtering at them
+    const Vector2 canvas = CanvasSize();
+    Rect r = op.rect;
+    if (op.kind == Kind::Sprite) {
+        const QuadDraw& q = op.quad;
+        r = q.dest;
+        if (q.rotation != 0) {
+            // Everything turns about the pivot: the square around the circle its corners sweep.
+            const Vector2 p{r.x + q.pivot.x * r.w, r.y + (1 - q.pivot.y) * r.h};
+            const float dx = std::max(p.x - r.x, r.x + r.w - p.x), dy = std::max(p.y - r.y, r.y + r.h - p.y);
+            const float radius = std::sqrt(dx * dx + dy * dy);
+            r = {p.x - radius, p.y - radius, 2 * radius, 2 * radius};
+        }
+    } else if (op.kind == Kind::Text) {
+        // A line may run past its box sideways and its glyphs above or below it.
+        r = {0, r.y - op.style.fontSize, canvas.x, r.h + 2 * op.style.fontSize};
+    }
+    return {std::floor(r.x) - kMargin, std::floor(r.y) - kMargin, std::ceil(r.w) + 2 * kMargin + 1,
+            std::ceil(r.h) + 2 * kMargin + 1};
+}
+
+bool DrawList::ChangedRegion(const DrawList& shown, Rect* region) const {
+    *region = Rect{};
+    if (!(clear_ == shown.clear_) || ops_.size() != shown.ops_.size()) return false;
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        const Op& now = ops_[i];
+        const Op& before = shown.ops_[i];
+        if (now == before) continue;
+        // A different kind of call or clip changes what everything after it means.
+        if (now.kind != before.kind || now.kind == Kind::PushClip || now.kind == Kind::PopClip) return false;
+        *region = Union(*region, Union(Bounds(now), Bounds(before)));
+    }
+    const Vector2 canvas = CanvasSize();
+    const float x0 = std::max(0.0f, region->x), y0 = std::max(0.0f, region->y);
+    const float x1 = std::min(canvas.x, region->x + region->w), y1 = std::min(canvas.y, region->y + region->h);
+    *region = x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
+    return true;
+}
+
+bool DrawList::SameAs(const DrawList& other) const { return clear_ == other.clear_ && ops_ == other.ops_; }
+}  // namespace engine

@@ -1,0 +1,153 @@
+// The recorded frame: what counts as a change, where the change lies, and
+// which calls an opaque full-canvas picture hides.
+#include "engine/render/DrawList.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/Texture.h"
+#include "tests/support/TestPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class DrawListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        engine::SdlRenderer::Options o;
+        o.headless = true;
+        renderer = engine::SdlRenderer::Create(o);
+        ASSERT_TRUE(renderer);
+        before = std::make_unique<engine::DrawList>(*renderer);
+        after = std::make_unique<engine::DrawList>(*renderer);
+        for (auto* l : {before.get(), after.get()})
+            l->SetOpaqueTest([r = renderer.get()](const Sprite& s) { return r->IsOpaque(s); });
+    }
+
+    static Sprite Picture(Color fill, int w = 8, int h = 8) {
+        return Sprite::WholeTexture(engine::Texture::Blank(w, h, fill, "picture"), {0.5f, 0.5f});
+    }
+    static QuadDraw At(Rect dest, float rotation = 0) {
+        QuadDraw q;
+        q.dest = dest;
+        q.rotation = rotation;
+        return q;
+    }
+    // How many calls a replay draws.
+    size_t Replayed(const engine::DrawList& list) {
+        engine::DrawList sink(*renderer);
+        list.Replay(sink);
+        return sink.Size();
+    }
+
+    TestPlatform platform;
+    std::unique_ptr<engine::SdlRenderer> renderer;
+    std::unique_ptr<engine::DrawList> before, after;
+};
+
+TEST_F(DrawListTest, MovesThatLandOnTheSamePixelsAreNoChange) {
+    const Sprite pic = Picture(Color(1, 0, 0));
+    struct Case {
+        QuadDraw a, b;
+        bool same;
+    } cases[] = {
+        {At({100, 200, 50, 60}), At({100.2f, 199.9f, 50.1f, 60}), true},     // rounds to the same edges
+        {At({100, 200, 50, 60}), At({100.6f, 200, 50, 60}), false},          // a whole pixel further
+        {At({100, 200, 50, 60}, 10), At({100.2f, 200, 50, 60}, 10), false},  // turned: every fraction shows
+        {At({100, 200, 50, 60}), At({100, 200, 50, 60}, 0.5f), false},
+    };
+    for (const Case& c : cases) {
+        before->Clear(Color::White());
+        after->Clear(Color::White());
+        before->DrawSprite(pic, c.a);
+        after->DrawSprite(pic, c.b);
+        EXPECT_EQ(after->SameAs(*before), c.same) << c.b.dest.x << " " << c.b.rotation;
+        Rect region;
+        ASSERT_TRUE(after->ChangedRegion(*before, &region));
+        EXPECT_EQ(region.w > 0, !c.same);
+    }
+}
+
+TEST_F(DrawListTest, TheChangedRegionCoversTheOldAndTheNewPlace) {
+    const Sprite pic = Picture(Color(0, 0, 1));
+    TextStyle style;
+    style.fontSize = 40;
+    for (auto* l : {before.get(), after.get()}) {
+        l->Clear(Color::White());
+        l->FillRect({0, 0, 1080, 1920}, Color(0.9f, 0.9f, 0.9f));
+        l->DrawText("12:00", {100, 1000, 200, 50}, style);
+    }
+    before->DrawSprite(pic, At({100, 100, 40, 40}));
+    after->DrawSprite(pic, At({300, 150, 40, 40}));
+    Rect region;
+    ASSERT_TRUE(after->ChangedRegion(*before, &region));
+    EXPECT_LE(region.x, 100);
+    EXPECT_LE(region.y, 100);
+    EXPECT_GE(region.x + region.w, 340);
+    EXPECT_GE(region.y + region.h, 190);
+    EXPECT_LT(region.y + region.h, 1000);  // the unchanged label lies outside
+
+    // A changed label redraws its whole row: its glyphs may run past the box.
+    engine::DrawList label(*renderer);
+    label.Clear(Color::White());
+    label.FillRect({0, 0, 1080, 1920}, Color(0.9f, 0.9f, 0.9f));
+    label.DrawText("12:01", {100, 1000, 200, 50}, style);
+    label.DrawSprite(pic, At({100, 100, 40, 40}));
+    ASSERT_TRUE(label.ChangedRegion(*before, &region));
+    EXPECT_EQ(region.x, 0);
+    EXPECT_EQ(region.w, 1080);
+    EXPECT_LE(region.y, 1000 - 40);
+    EXPECT_GE(region.y + region.h, 1050 + 40);
+
+    // A call more, or a different clip, needs the whole canvas.
+    label.PushClip({0, 0, 10, 10});
+    label.PopClip();
+    EXPECT_FALSE(label.ChangedRegion(*before, &region));
+}
+
+TEST_F(DrawListTest, AnOpaqueFullCanvasPictureHidesWhatCameBefore) {
+    const Sprite opaque = Picture(Color(0.2f, 0.4f, 0.6f));
+    auto holed = engine::Texture::Blank(8, 8, Color(0.2f, 0.4f, 0.6f), "holed");
+    holed->SetPixel(3, 3, Color(0, 0, 0, 0));
+    const Sprite translucent = Sprite::WholeTexture(holed, {0.5f, 0.5f});
+    const Rect full{0, 0, 1080, 1920};
+    struct Case {
+        const Sprite* cover;
+        Color tint;
+        bool clipped;
+        size_t drawn;
+    } cases[] = {
+        {&opaque, Color::White(), false, 2},        // the cover and the label over it
+        {&translucent, Color::White(), false, 4},   // a transparent pixel shows what lies beneath
+        {&opaque, Color(1, 1, 1, 0.5f), false, 4},  // faded
+        {&opaque, Color::White(), true, 6},         // inside a clip it covers only part
+    };
+    for (const Case& c : cases) {
+        engine::DrawList list(*renderer);
+        list.SetOpaqueTest([r = renderer.get()](const Sprite& s) { return r->IsOpaque(s); });
+        list.Clear(Color::White());
+        list.FillRect({10, 10, 100, 100}, Color(1, 0, 0));
+        list.DrawSprite(opaque, At({0, 0, 200, 200}));
+        if (c.clipped) list.PushClip({0, 0, 500, 500});
+        QuadDraw q = At(full);
+        q.color = c.tint;
+        list.DrawSprite(*c.cover, q);
+        if (c.clipped) list.PopClip();
+        list.DrawText("Home", {0, 0, 300, 60}, TextStyle{});
+        EXPECT_EQ(Replayed(list), c.drawn);
+    }
+}
+
+TEST_F(DrawListTest, OpacityIsReadFromTheRectangleOfThePicture) {
+    auto t = engine::Texture::Blank(16, 8, Color(1, 1, 1), "sheet");
+    t->SetPixel(12, 2, Color(1, 1, 1, 0.5f));
+    EXPECT_TRUE(t->OpaqueIn(0, 0, 8, 8));
+    EXPECT_FALSE(t->OpaqueIn(8, 0, 8, 8));
+    EXPECT_FALSE(t->OpaqueIn(0, 0, 17, 8));  // outside the picture is not opaque
+    t->SetPixel(12, 2, Color(1, 1, 1));
+    EXPECT_TRUE(t->OpaqueIn(8, 0, 8, 8));  // a changed picture is read again
+}
+
+}  // namespace
