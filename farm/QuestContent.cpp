@@ -38,6 +38,22 @@ std::string QuestContent::GetTargetName(int _type) {
     }
 }
 
+std::string QuestContent::GrowingTimeText(int seconds) {
+    if (seconds <= 0) return "0" + CutivationManager::Tr(TranslationIds::SecondUnit);
+    const int hours = seconds / 3600, minutes = seconds / 60 % 60, rest = seconds % 60;
+    std::string text;
+    auto part = [&text](int value, int unitId) {
+        if (value == 0) return;
+        if (!text.empty() && text.back() != ' ') text += ' ';
+        text += std::to_string(value) + CutivationManager::Tr(unitId);
+    };
+    part(hours, TranslationIds::HourUnit);
+    part(minutes, TranslationIds::MinuteUnit);
+    part(rest, TranslationIds::SecondUnit);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
 void QuestContent::SetQuest(const FarmEntity& _entity) {
     const std::string image = GetImagePath(_entity.Type);
     // The card is filled on every refresh of the board; the picture loads only when it changes.
@@ -49,8 +65,7 @@ void QuestContent::SetQuest(const FarmEntity& _entity) {
     if (Text* t = _targetCount.Get()) t->text = "x" + std::to_string(_entity.TargetCount);
     if (Text* t = _expCount.Get()) t->text = std::to_string(_entity.Exp);
     if (Text* t = _clothCount.Get()) t->text = std::to_string(_entity.Cloth);
-    if (Text* t = _timerText.Get())
-        t->text = std::to_string(_entity.Timer) + CutivationManager::Tr(TranslationIds::SecondUnit);
+    if (Text* t = _timerText.Get()) t->text = GrowingTimeText(_entity.Timer);
     _targetEntity = _entity;
 }
 

@@ -29,8 +29,12 @@ public:
     // The card's picture per crop type: "mugi", "tomato", "cone", "ichigo" (strawberry),
     // "kabocha" (pumpkin); "mugi" for any other.
     static std::string GetImagePath(int _type);
-    // The crop's name per type (texts 38, 40, 39; 38 for any other).
+    // The crop's name per type (texts 38, 40, 39, 142, 143; 38 for any other).
     static std::string GetTargetName(int _type);
+    // A growing time as the card shows it: hours, minutes and seconds, each only when
+    // not 0, with the unit texts 110, 109 and 108 ("30s", "3m", "1h 30m", "12h");
+    // 0 or less is "0s".
+    static std::string GrowingTimeText(int seconds);
     // The card's button: choose this request.
     void PushQuest();
 

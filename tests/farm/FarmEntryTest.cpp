@@ -41,7 +41,7 @@ TEST_F(FarmEntryTest, ANewPlayerFindsNoRequestAndTheOffersOnTheCards) {
         EXPECT_EQ(card._targetCount->text, "x" + std::to_string(r.TargetCount));
         EXPECT_EQ(card._expCount->text, std::to_string(r.Exp));
         EXPECT_EQ(card._clothCount->text, std::to_string(r.Cloth));
-        EXPECT_EQ(card._timerText->text, std::to_string(r.Timer) + Tr(TranslationIds::SecondUnit));
+        EXPECT_EQ(card._timerText->text, QuestContent::GrowingTimeText(r.Timer));
         EXPECT_EQ(card._targetName->text, QuestContent::GetTargetName(r.Type));
     }
     // As many plots as the largest request needs.

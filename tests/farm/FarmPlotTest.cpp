@@ -159,5 +159,18 @@ TEST_F(FarmPlotTest, EachCropTypeHasItsCardPictureAndName) {
     }
 }
 
+TEST_F(FarmPlotTest, ARequestsGrowingTimeShowsInHoursMinutesAndSeconds) {
+    // The fixture plays in English: units "h ", "m ", "s".
+    ASSERT_EQ(CutivationManager::Tr(TranslationIds::HourUnit), "h ");
+    ASSERT_EQ(CutivationManager::Tr(TranslationIds::MinuteUnit), "m ");
+    ASSERT_EQ(CutivationManager::Tr(TranslationIds::SecondUnit), "s");
+    const std::pair<int, std::string> cases[] = {{30, "30s"},        {180, "3m"},      {150, "2m 30s"},
+                                                 {3600, "1h"},       {5400, "1h 30m"}, {43200, "12h"},
+                                                 {3661, "1h 1m 1s"}, {0, "0s"},        {-5, "0s"}};
+    for (const auto& [seconds, text] : cases) {
+        EXPECT_EQ(QuestContent::GrowingTimeText(seconds), text) << seconds;
+    }
+}
+
 }  // namespace
 }  // namespace farmtest
