@@ -173,8 +173,60 @@ TapTarget FindTapTarget(const std::string& name) {
     return t;
 }
 
+namespace {
+// Where an object shows on the canvas: a UI object's rect, a world sprite's
+// rect, or (a world object without a sprite) the point of its position.
+bool CanvasRectOf(const std::string& name, Rect& out, std::string& error) {
+    SceneRenderer::PrepareFrame();
+    GameObject* o = GameObject::Find(name);
+    if (!o) {
+        error = Missing(name);
+        return false;
+    }
+    if (o->transform().isRect) {
+        out = o->transform().ScreenRect();
+    } else if (auto* s = o->GetComponent<SpriteRenderer>(); s && s->sprite) {
+        out = s->ScreenRect();
+    } else {
+        const Vector3 p = Camera::Main().WorldToScreenPoint(o->transform().position());
+        out = {p.x, p.y, 0, 0};
+    }
+    return true;
+}
+
+std::string Describe(const Rect& r) {
+    return "(" + Num(r.x) + ", " + Num(r.y) + ") " + Num(r.w) + "x" + Num(r.h);
+}
+}  // namespace
+
 void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, IRenderer* renderer) {
     using Args = const std::vector<std::string>&;
+    // expect-on-screen NAME: the whole of NAME lies on the canvas.
+    runner.AddCommand("expect-on-screen", 1, 1, [](Args a) -> std::string {
+        Rect r;
+        std::string error;
+        if (!CanvasRectOf(a[0], r, error)) return error;
+        const Vector2 canvas = Camera::Main().canvasSize;
+        constexpr float kSlack = 0.5f;
+        if (r.x >= -kSlack && r.y >= -kSlack && r.x + r.w <= canvas.x + kSlack && r.y + r.h <= canvas.y + kSlack)
+            return "";
+        return "expected " + Quote(a[0]) + " wholly on screen, found it at " + Describe(r);
+    });
+    // expect-over NAME TARGET [PIXELS]: NAME's centre is on TARGET's centre
+    // (within PIXELS, default 12), as a highlight on a control should be.
+    runner.AddCommand("expect-over", 2, 3, [](Args a) -> std::string {
+        float tol = 12;
+        if (a.size() == 3 && (!ParseFloat(a[2], tol) || tol < 0))
+            return "expected a distance in pixels, found " + Quote(a[2]);
+        Rect r, target;
+        std::string error;
+        if (!CanvasRectOf(a[0], r, error) || !CanvasRectOf(a[1], target, error)) return error;
+        const Vector2 c = r.Center();
+        const Vector2 t = target.Center();
+        if (std::hypot(c.x - t.x, c.y - t.y) <= tol) return "";
+        return "expected " + Quote(a[0]) + " centred on " + Quote(a[1]) + " at (" + Num(t.x) + ", " + Num(t.y) +
+               "), found its centre at (" + Num(c.x) + ", " + Num(c.y) + ")";
+    });
     runner.AddCommand("tap", 1, 1, [&engine, &pointer](Args a) -> std::string {
         TapTarget t = FindTapTarget(a[0]);
         if (!t.error.empty()) return t.error;

@@ -93,6 +93,24 @@ TEST_F(UiCommandsTest, TextAndVisibilityExpectations) {
     for (auto& c : cases) EXPECT_EQ(Run(c.line), c.message) << c.line;
 }
 
+TEST_F(UiCommandsTest, PlacementExpectations) {
+    auto& c = MakeCanvas("Spots", 20);
+    MakeBox("Ring", c, 150, 110, 200, 100);      // centred on OkButton (250, 160)
+    MakeBox("Edge", c, 1000, 1850, 100, 100);    // reaches past the canvas
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"expect-over Ring OkButton", ""},
+        {"expect-over Ring Under", "expected \"Ring\" centred on \"Under\" at (250, 750), found its centre at (250, 160)"},
+        {"expect-over Ring Under 600", ""},
+        {"expect-over Ring Hidden", "expected an active object \"Hidden\", found it inactive"},
+        {"expect-on-screen OkButton", ""},
+        {"expect-on-screen Edge", "expected \"Edge\" wholly on screen, found it at (1000, 1850) 100x100"},
+    };
+    for (auto& c : cases) EXPECT_EQ(Run(c.line), c.message) << c.line;
+}
+
 TEST_F(UiCommandsTest, DragMovesASliderOverFrames) {
     auto& track = MakeBox("Volume", *GameObject::Find("Screen"), 100, 1300, 800, 60);
     auto& s = track.AddComponent<Slider>();
