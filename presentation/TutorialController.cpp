@@ -27,7 +27,9 @@ namespace {
 constexpr int StepFarmGate = 2;
 constexpr int StepRequestBoard = 4;
 constexpr int StepRequestCard = 5;
+constexpr int StepPlant = 6;
 constexpr int StepBoost = 7;
+constexpr int StepHarvest = 8;
 constexpr int StepHomeButton = 13;
 constexpr int StepDressUpGate = 14;
 constexpr int StepCostumeList = 15;
@@ -45,6 +47,15 @@ std::map<int, TutorialController::Action>& StepActions() {
     return actions;
 }
 
+bool CropActive() { return !SVC::PlayerData().FarmSetting.StartFarmTime.empty(); }
+
+// The control at home that leads to a screen, if there is one.
+const char* GateTo(const std::string& screen) {
+    if (screen == SceneName(Scenes::Cultivation)) return "CultivationGate";
+    if (screen == SceneName(Scenes::DressUp)) return "DressUp";
+    return nullptr;
+}
+
 }  // namespace
 
 void TutorialController::Start() {
@@ -60,8 +71,18 @@ void TutorialController::OnSceneLoaded() {
     ViewSpot(false);
     const PendingSpot pending = pendingSpot_;
     pendingSpot_ = {};
-    if (pending.step >= 0 && pending.step == Main().TutorialFlag) SpotOnObject(pending.name, pending.arrowBelow);
+    const int f = Main().TutorialFlag;
+    if (pending.step >= 0 && pending.step == f) SpotOnObject(pending.name, pending.arrowBelow);
+    if (f < 0 || f >= GetTutorialElements()) return;
+    const bool lost = shownStep_ == f && !shownPopup_.Get();
+    if (waitingStep_ == f || lost) {
+        if (lost) Log::Info("チュートリアルのメッセージを出しなおします: 段階 " + std::to_string(f));
+        shownStep_ = -1;
+        ViewTutorial();
+    }
 }
+
+void TutorialController::LateUpdate() { FollowTarget(); }
 
 void TutorialController::OnDestroy() {
     if (sceneLoadedId_ != 0) SceneManager::RemoveSceneLoaded(sceneLoadedId_);
@@ -78,8 +99,47 @@ void TutorialController::Advance() {
     t->ViewTutorial();
 }
 
+int TutorialController::ResumeStep(int f) {
+    switch (f) {
+        case StepRequestCard:
+            // The request board is closed on entry: open it again first.
+            return StepRequestBoard;
+        case StepPlant:
+        case StepBoost:
+        case StepHarvest:
+            // A request chosen but not planted is forgotten at a restart; with
+            // no crop there is nothing to grow or harvest, so a request first.
+            return CropActive() ? f : StepRequestBoard;
+        case StepCostumeList:
+        case StepCostumeCell:
+            // The dress-up screen counts its first list, shown on entry, as a
+            // switch: so the way in again, from its gate at home.
+            return StepDressUpGate;
+        default:
+            return f;
+    }
+}
+
 void TutorialController::PlayTutorial() {
-    if (Main().TutorialFlag > 0) return;
+    const int n = GetTutorialElements();
+    if (Main().TutorialFlag > 0) {
+        // A relaunch: the message of the step in progress went with the last
+        // session, and no screen may be able to move this step on by itself.
+        // At N or above it is over: paid as the last step was passed (in the
+        // same call that saved N), or ended without the reward on purpose.
+        const int f = Main().TutorialFlag;
+        if (f >= n) return;
+        const int resume = ResumeStep(f);
+        if (resume != f) {
+            Log::Info("チュートリアルを段階 " + std::to_string(f) + " から " + std::to_string(resume) + " にもどします");
+            Main().TutorialFlag = resume;
+            SVC::PlayerData().SavePlayerData();
+        }
+        // The farm moves the planting step on once the crop shows.
+        if (resume == StepPlant) return;
+        ViewTutorial();
+        return;
+    }
     if (skipTutorial) {
         Log::Info("チュートリアルをスキップします");
         Main().TutorialFlag = GetTutorialElements();
@@ -104,10 +164,21 @@ void TutorialController::ViewTutorial() {
     if (f < n) {
         ViewSpot(false);
         pendingSpot_ = {};
+        shownStep_ = -1;
+        if (!OnItsScreen(f)) {
+            Log::Info("チュートリアル段階 " + std::to_string(f) + " は " + tutorialElements[static_cast<size_t>(f)].screen +
+                      " で表示します");
+            waitingStep_ = f;
+            PointTheWay(f);
+            return;
+        }
+        waitingStep_ = -1;
         if (SVC::MasterData().IsInitedMasterData())
             OpenStepMessage(f);
         else
             StartCoroutine(OpenWhenTextsArrive(f));
+        const std::string& about = tutorialElements[static_cast<size_t>(f)].messageSpot;
+        if (!about.empty()) SpotOnObject(about);
     } else if (f == n) {
         PayReward();
     } else {
@@ -122,13 +193,40 @@ Routine TutorialController::OpenWhenTextsArrive(int step) {
     if (Main().TutorialFlag == step) OpenStepMessage(step);
 }
 
+bool TutorialController::OnItsScreen(int step) const {
+    if (step < 0 || step >= GetTutorialElements()) return true;
+    const std::string& screen = tutorialElements[static_cast<size_t>(step)].screen;
+    return screen.empty() || screen == SceneManager::ActiveSceneName();
+}
+
+void TutorialController::PointTheWay(int step) {
+    if (SceneManager::ActiveSceneName() != SceneName(Scenes::Home)) return;
+    const char* gate = GateTo(tutorialElements[static_cast<size_t>(step)].screen);
+    if (gate && GameObject::Find(gate)) SpotOnObject(gate);
+}
+
 void TutorialController::OpenStepMessage(int step) {
     const TutorialElement element = tutorialElements[static_cast<size_t>(step)];
     Ref<TutorialController> self = MakeRef(this);
-    TavloExtensions::Open<PopupMessage>(Popups::PopupMessage, [self, element](PopupMessage& p) {
+    shownStep_ = step;
+    shownPopup_ = {};
+    TavloExtensions::Open<PopupMessage>(Popups::PopupMessage, [self, element, step](PopupMessage& p) {
+        TutorialController* t = self.Get();
+        // The popup arrives a frame later: the tutorial may have moved on, or
+        // the player may have left the step's screen meanwhile.
+        if (t && (Main().TutorialFlag != step || !t->OnItsScreen(step))) {
+            GameObject::Destroy(&p.gameObject());
+            if (Main().TutorialFlag == step) {
+                t->shownStep_ = -1;
+                t->waitingStep_ = step;
+            }
+            return;
+        }
+        if (t) t->shownPopup_ = p.gameObject().AsRef();
         p.Init(UiKit::Tr(element._messageNumber));
         p.SetButtonMessage(UiKit::Tr(TranslationIds::Ok));
         p.SetOnOk([self, messageOnly = element.ismessageOnly] {
+            if (TutorialController* t = self.Get()) t->shownStep_ = -1;
             if (messageOnly) {
                 Advance();
             } else if (TutorialController* t = self.Get()) {
@@ -176,8 +274,14 @@ TutorialController::Action TutorialController::GetTutorialAction(int _tutorialNu
     auto spotAtStep = [self, _tutorialNum] {
         TutorialController* t = self.Get();
         if (!t || _tutorialNum < 0 || _tutorialNum >= t->GetTutorialElements()) return;
-        const Vector3 at = t->tutorialElements[static_cast<size_t>(_tutorialNum)]._targetTrans;
-        t->SpotAtPosition({at.x, at.y});
+        const TutorialElement& e = t->tutorialElements[static_cast<size_t>(_tutorialNum)];
+        // On the control itself when the screen has it (it may sit elsewhere
+        // after safe-area fitting); else at the step's position.
+        if (!e.targetName.empty() && GameObject::Find(e.targetName)) {
+            t->SpotOnObject(e.targetName);
+            return;
+        }
+        t->SpotAtPosition({e._targetTrans.x, e._targetTrans.y});
     };
     switch (_tutorialNum) {
         case StepFarmGate:
@@ -253,28 +357,50 @@ bool TutorialController::SpotOnObject(const std::string& name, bool arrowBelow) 
         // The screen has no such control (yet): no spot, the player goes on.
         Log::Warning("[ViewSpot] チュートリアルの対象がありません: " + name);
         ViewSpot(false);
+        spotTarget_ = {};
         pendingSpot_ = {Main().TutorialFlag, name, arrowBelow};
         return false;
     }
     pendingSpot_ = {};
+    spotTarget_ = target->AsRef();
+    arrowBelow_ = arrowBelow;
     ViewSpot(true);
-    if (GameObject* spot = _spotTrans.Get()) spot->transform().anchoredPosition = ToAnchored(point);
-    PlaceArrow(arrowBelow);
+    FollowTarget();
     return true;
 }
 
 void TutorialController::SpotAtPosition(Vector2 anchored) {
     pendingSpot_ = {};
+    spotTarget_ = {};
     ViewSpot(true);
     if (GameObject* spot = _spotTrans.Get()) spot->transform().anchoredPosition = anchored;
     PlaceArrow(false);
+}
+
+void TutorialController::FollowTarget() {
+    GameObject* spotObject = _spotObject.Get();
+    GameObject* target = spotTarget_.Get();
+    if (!spotObject || !spotObject->activeSelf() || !target) return;
+    Vector2 point;
+    if (!ScreenPointOf(*target, point)) return;
+    if (GameObject* spot = _spotTrans.Get()) spot->transform().anchoredPosition = ToAnchored(point);
+    PlaceArrow(arrowBelow_);
 }
 
 void TutorialController::PlaceArrow(bool below) {
     GameObject* spot = _spotTrans.Get();
     GameObject* arrow = _spotArrow.Get();
     if (!spot || !arrow) return;
-    arrow->transform().anchoredPosition =
-        spot->transform().anchoredPosition + Vector2{0, below ? -ArrowOffset : ArrowOffset};
+    // The asked-for side, unless the arrow would leave the screen there (a
+    // control in the bottom band gets its arrow above, one at the top below).
+    Rect area = myRect;
+    if (Transform* parent = spot->transform().parent()) area = parent->ScreenRect();
+    const Vector2 at = spot->transform().anchoredPosition;
+    const float reach = ArrowOffset + arrow->transform().sizeDelta.y / 2;
+    const bool fitsAbove = at.y + reach <= area.h / 2;
+    const bool fitsBelow = at.y - reach >= -area.h / 2;
+    if (below && !fitsBelow && fitsAbove) below = false;
+    if (!below && !fitsAbove && fitsBelow) below = true;
+    arrow->transform().anchoredPosition = at + Vector2{0, below ? -ArrowOffset : ArrowOffset};
     arrow->transform().localEulerAngles = {0, 0, below ? 180.0f : 0.0f};
 }

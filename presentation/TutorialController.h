@@ -7,12 +7,22 @@
 // screens then move the tutorial on when the player does what the step asks:
 // they call Advance() when TutorialFlag equals their step.
 //
+// Each step's message belongs on one screen (the farm's steps on the farm,
+// the home steps at home). Asked for elsewhere, it waits for that screen;
+// meanwhile a spot at home points at the way there. A message lost with its
+// screen (the player left while it was opening) shows again on the next
+// screen that is its own. On a relaunch with a step in progress the step
+// shows again on its screen, or the tutorial goes back to the nearest earlier
+// step that can (a request card needs the board open, a harvest a crop), so
+// the tutorial always goes on to its reward, which is paid once.
+//
 // The spot never takes the pointer, so the control it points at stays
-// tappable. A step whose control is not on the current screen logs it and
-// shows no spot; the player goes on by doing what the message says, and the
-// screen that owns the step still moves the tutorial on. Such a spot is tried
-// again when the next screen has loaded, while the tutorial is still on that
-// step (the first messages show on the title screen, the farm gate is at home).
+// tappable. It follows its control every frame (safe-area fitting and layout
+// may move it), and its arrow sits on the side of the spot that is on screen.
+// A step whose control is not on the current screen logs it and shows no
+// spot; the player goes on by doing what the message says, and the screen
+// that owns the step still moves the tutorial on. Such a spot is tried again
+// when the next screen has loaded, while the tutorial is still on that step.
 // Any other spot belongs to its screen and goes when the screen changes.
 //
 // A scene singleton: the first instance survives every scene change; a later
@@ -47,8 +57,12 @@ public:
     // The controller's own rectangle, taken on its first frame.
     Rect myRect;
 
-    // Starts the tutorial when it has not begun (TutorialFlag 0 or less).
+    // Starts the tutorial when it has not begun (TutorialFlag 0 or less);
+    // with a step in progress (a relaunch) shows that step again, or the
+    // nearest earlier one that can be shown (ResumeStep).
     void PlayTutorial();
+    // The step a relaunch at step f goes on from.
+    static int ResumeStep(int f);
     // TutorialFlag + 1, saved at once.
     void NextTutorial();
     // Shows the current step's message; at step N pays the reward once.
@@ -82,10 +96,17 @@ public:
     static void Advance();
 
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     void OpenStepMessage(int step);
+    // Whether step's message belongs on the screen that is there now.
+    bool OnItsScreen(int step) const;
+    // While a step waits for its screen: at home, a spot on the way there.
+    void PointTheWay(int step);
+    // Places the spot and its arrow on the followed control.
+    void FollowTarget();
     // Opens the step's message once the texts have arrived.
     Routine OpenWhenTextsArrive(int step);
     void OnSceneLoaded();
@@ -96,6 +117,15 @@ private:
     void PlaceArrow(bool below);
 
     int sceneLoadedId_ = 0;
+    // The step whose message is open now, and its popup (gone with its screen
+    // when the player left before closing it).
+    int shownStep_ = -1;
+    Ref<GameObject> shownPopup_;
+    // A step whose message waits for its screen.
+    int waitingStep_ = -1;
+    // The control the spot is on, followed every frame, and the arrow's side.
+    Ref<GameObject> spotTarget_;
+    bool arrowBelow_ = false;
     // A spot whose control was missing, to be placed on the next screen.
     struct PendingSpot {
         int step = -1;

@@ -129,25 +129,107 @@ TEST_F(TutorialTest, ANewPlayerReadsTheMessageOnlyStepsOneAfterAnother) {
     EXPECT_EQ(SavedFlag(), 1);
     EXPECT_EQ(MessageText(), UiKit::Tr(121));
     PressOk();
+    // Step 2 names the farm gate: its message waits on the title screen
+    // until the player is home.
+    EXPECT_EQ(Flag(), 2);
+    EXPECT_EQ(OpenMessage(), nullptr);
+    EnterScene(Scenes::Home);
     EXPECT_EQ(MessageText(), UiKit::Tr(122));
     // Step 2 has an action: OK places the spot and waits for the farm.
     PressOk();
     EXPECT_EQ(Flag(), 2);
     EXPECT_EQ(OpenMessage(), nullptr);
-    // Step 3's message shows only once the farm screen moves the tutorial on.
+    // Step 3's message shows once the farm screen moves the tutorial on, on the farm.
+    EnterScene(Scenes::Cultivation);
     CutivationManager::AdvanceTutorial();
     engine.RunFrames(2);
     EXPECT_EQ(Flag(), 3);
     EXPECT_EQ(MessageText(), UiKit::Tr(123));
 }
 
-TEST_F(TutorialTest, PlayTutorialStartsOnlyATutorialThatHasNotBegun) {
-    const std::vector<std::pair<int, int>> cases = {{-3, 0}, {0, 0}, {1, 1}, {7, 7}, {N, N}};
+// A message asked for while the player is leaving its screen (the farm's
+// timer firing under the closing cover) is lost with that screen: it shows
+// again the next time its screen is there, and its step is not skipped.
+TEST_F(TutorialTest, AMessageLostWithItsScreenShowsAgainOnItsScreen) {
+    EnterScene(Scenes::Cultivation);
+    Flag() = 6;
+    CutivationManager::AdvanceTutorial();  // the 2.5 s timer after planting
+    engine.RunFrames(2);
+    EXPECT_EQ(Flag(), 7);
+    ASSERT_EQ(MessageText(), UiKit::Tr(127));
+    // Also when the popup is still on its way as the screen goes.
+    for (bool popupArrived : {true, false}) {
+        SCOPED_TRACE(popupArrived ? "popup shown" : "popup still opening");
+        if (!popupArrived) {
+            tutorial->ViewTutorial();  // opens a frame later, in the next screen
+        }
+        EnterScene(Scenes::Home);
+        EXPECT_EQ(OpenMessage(), nullptr);
+        EXPECT_EQ(Flag(), 7);
+        EnterScene(Scenes::Cultivation);
+        EXPECT_EQ(MessageText(), UiKit::Tr(127));
+        EXPECT_EQ(GameObject::FindObjectsOfType<PopupMessage>().size(), 1u);
+        EXPECT_EQ(Flag(), 7);
+    }
+}
+
+// A relaunch with a step in progress shows it again on its screen, or goes
+// back to the nearest earlier step that can be shown there.
+TEST_F(TutorialTest, ARelaunchShowsTheStepInProgressOrTheNearestEarlierOne) {
+    struct Case {
+        int flag;
+        bool crop;
+        int resumed;
+        Scenes screen;
+        int message;  // -1: the farm moves it on by itself
+    };
+    const Case cases[] = {
+        {1, false, 1, Scenes::Title, 121},     {2, false, 2, Scenes::Home, 122},
+        {3, false, 3, Scenes::Cultivation, 123}, {5, false, 4, Scenes::Cultivation, 124},
+        {6, false, 4, Scenes::Cultivation, 124}, {6, true, 6, Scenes::Cultivation, -1},
+        {7, true, 7, Scenes::Cultivation, 127},  {7, false, 4, Scenes::Cultivation, 124},
+        {8, true, 8, Scenes::Cultivation, 128},  {8, false, 4, Scenes::Cultivation, 124},
+        {12, false, 12, Scenes::Cultivation, 132}, {15, false, 14, Scenes::Home, 134},
+        {16, false, 14, Scenes::Home, 134},      {19, false, 19, Scenes::Home, 139},
+        {21, false, 21, Scenes::Home, 141},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        // The step in progress as the last session saved it, and a launch.
+        Flag() = c.flag;
+        SVC::PlayerData().FarmSetting.StartFarmTime = c.crop ? "2026/12/25 10:00:00" : "";
+        SVC::PlayerData().Main.Diamond = 0;
+        SVC::PlayerData().SavePlayerData();
+        EnterScene(Scenes::Title);
+        tutorial->PlayTutorial();
+        engine.RunFrames(2);
+        EXPECT_EQ(Flag(), c.resumed);
+        EXPECT_EQ(SavedFlag(), c.resumed);
+        if (c.screen != Scenes::Title) {
+            EXPECT_EQ(OpenMessage(), nullptr);  // not on the title screen
+            EnterScene(c.screen);
+        }
+        if (c.message < 0) {
+            EXPECT_EQ(OpenMessage(), nullptr);
+        } else {
+            EXPECT_EQ(MessageText(), UiKit::Tr(c.message));
+        }
+        EXPECT_EQ(SVC::PlayerData().Main.Diamond, 0);
+        for (PopupMessage* p : GameObject::FindObjectsOfType<PopupMessage>()) GameObject::Destroy(&p->gameObject());
+        engine.RunFrames(1);
+    }
+    SVC::PlayerData().FarmSetting.StartFarmTime = "";
+}
+
+TEST_F(TutorialTest, PlayTutorialStartsATutorialThatHasNotBegunAndNeverReopensAFinishedOne) {
+    const std::vector<std::pair<int, int>> cases = {{-3, 0}, {0, 0}, {N, N}, {N + 1, N + 1}};
     for (auto [before, after] : cases) {
         Flag() = before;
+        SVC::PlayerData().Main.Diamond = 0;
         tutorial->PlayTutorial();
         engine.RunFrames(2);
         EXPECT_EQ(Flag(), after) << before;
+        EXPECT_EQ(SVC::PlayerData().Main.Diamond, 0) << before;
         EXPECT_EQ(OpenMessage() != nullptr, before <= 0) << before;
         for (PopupMessage* p : GameObject::FindObjectsOfType<PopupMessage>()) GameObject::Destroy(&p->gameObject());
         engine.RunFrames(1);
@@ -205,7 +287,7 @@ TEST_F(TutorialTest, TheSpotSitsOnTheNamedControlWithTheArrowAboveIt) {
     }
 }
 
-TEST_F(TutorialTest, AWorldObjectIsFoundThroughTheCameraAndTheDonationBoxGetsTheArrowBelow) {
+TEST_F(TutorialTest, AWorldObjectIsFoundThroughTheCameraAndEveryArrowStaysOnScreen) {
     auto& plot = GameObject::Create("CultivationGate");
     plot.transform().localPosition = {1, -2, 0};  // 192 px a unit from the centre (540, 960)
     Flag() = 2;
@@ -213,16 +295,33 @@ TEST_F(TutorialTest, AWorldObjectIsFoundThroughTheCameraAndTheDonationBoxGetsThe
     EXPECT_NEAR(SpotCentre().x, 540 + 192, 0.5f);
     EXPECT_NEAR(SpotCentre().y, 960 + 2 * 192, 0.5f);
 
+    // The donation box asks for its arrow below, but it sits in the bottom
+    // band: below would leave the screen, so the arrow points down from above.
+    EnterScene(Scenes::Home);
     PlaceButton("DonationButton", 900, 1700);
     Flag() = 20;
     tutorial->GetTutorialAction(20)();
     EXPECT_EQ(Flag(), 21);  // it moves on first; step 21's message opens over the spot
     ASSERT_TRUE(SpotShown());
     EXPECT_NEAR(SpotCentre().x, 900, 0.5f);
-    EXPECT_EQ(Arrow().anchoredPosition, (Spot().transform().anchoredPosition + Vector2{0, -200}));
-    EXPECT_EQ(Arrow().localEulerAngles.z, 180);
+    EXPECT_EQ(Arrow().anchoredPosition, (Spot().transform().anchoredPosition + Vector2{0, 200}));
+    EXPECT_EQ(Arrow().localEulerAngles.z, 0);
+    EXPECT_GE(Arrow().ScreenRect().y, 0);
+    EXPECT_LE(Arrow().ScreenRect().y + Arrow().ScreenRect().h, 1920);
     engine.RunFrames(2);
     EXPECT_EQ(MessageText(), UiKit::Tr(141));
+    // A control at the top gets its arrow below it, turned over.
+    PlaceButton("ReturnButton", 540, 90);
+    tutorial->SpotOnObject("ReturnButton");
+    EXPECT_EQ(Arrow().anchoredPosition, (Spot().transform().anchoredPosition + Vector2{0, -200}));
+    EXPECT_EQ(Arrow().localEulerAngles.z, 180);
+    EXPECT_GE(Arrow().ScreenRect().y, 0);
+    // A spot follows its control when the layout moves it.
+    Transform& moved = GameObject::Find("ReturnButton")->transform();
+    moved.anchoredPosition = moved.anchoredPosition + Vector2{0, -300};
+    engine.RunFrames(1);
+    EXPECT_NEAR(SpotCentre().y, 390, 0.5f);
+    EXPECT_EQ(Arrow().anchoredPosition, (Spot().transform().anchoredPosition + Vector2{0, 200}));
 }
 
 TEST_F(TutorialTest, TheSpotNeverTakesATapMeantForItsControl) {
@@ -257,6 +356,7 @@ TEST_F(TutorialTest, AMissingControlShowsNoSpotAndTheNextScreenGetsIt) {
     EnterScene(Scenes::Gacha);
     EXPECT_FALSE(SpotShown());
     // Steps that move on first never wait on a missing control.
+    EnterScene(Scenes::Home);
     for (int step : {18, 19}) {
         Flag() = step;
         tutorial->GetTutorialAction(step)();

@@ -14,7 +14,13 @@ endif()
 
 # The launches to run, in order; each entry is the script and its extra
 # options joined by "|".
+# EXTRA_ARGS (optional): options for the first launch, as a "# args:" line would add.
 set(queue "${SCRIPT}")
+if(DEFINED EXTRA_ARGS)
+  separate_arguments(extra_first UNIX_COMMAND "${EXTRA_ARGS}")
+  string(REPLACE ";" "|" extra_first "${extra_first}")
+  set(queue "${SCRIPT}|${extra_first}")
+endif()
 set(launch 0)
 while(queue)
   list(POP_FRONT queue entry)
