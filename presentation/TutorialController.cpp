@@ -238,6 +238,10 @@ void TutorialController::OpenStepMessage(int step) {
 
 void TutorialController::PayReward() {
     Log::Info("チュートリアル終了");
+    // The tour is over: no spot over the reward.
+    ViewSpot(false);
+    spotTarget_ = {};
+    pendingSpot_ = {};
     PlayerDataService& data = SVC::PlayerData();
     data.Main.Diamond += RewardDiamonds;
     if (RevealQueue* reveal = RevealQueue::Current()) {

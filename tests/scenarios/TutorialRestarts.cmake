@@ -24,6 +24,9 @@ endfunction()
 
 # The script's lines, blank ones included (a line holds no ";", "[" or "]").
 file(READ ${SCRIPT} text)
+if(text MATCHES "[][;]")
+  message(FATAL_ERROR "${SCRIPT} holds a \";\", \"[\" or \"]\", which this script cannot pass on")
+endif()
 string(REPLACE "\n" ";" lines "${text}")
 
 # Find the cut mark and the mark it resumes at, with that mark's screen.
