@@ -14,6 +14,7 @@ HttpServer::HttpServer(ServerApi& api, int threads, bool quiet) : http_(std::mak
     http_->set_read_timeout(10, 0);
     http_->set_write_timeout(10, 0);
     http_->set_keep_alive_max_count(1000);
+    http_->set_tcp_nodelay(true);
     http_->Get("/health", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"ok\":true}", "application/json");
     });

@@ -13,7 +13,8 @@ int ParseServerOptions(int argc, char** argv, ServerOptions& o) {
         ->check(CLI::Range(0, 65535));
     app.add_option("--data-dir", o.dataDir, "folder of the SQLite database files (default tavlo-server-data)");
     app.add_option("--db", o.db, "database: empty for SQLite files in --data-dir");
-    app.add_option("--threads", o.threads, "requests handled at once (default 8)")->check(CLI::Range(1, 256));
+    app.add_option("--threads", o.threads, "requests handled at once; an open connection holds one (default 64)")
+        ->check(CLI::Range(1, 256));
     app.add_flag("--quiet", o.quiet, "no log line per request");
     app.add_option("--port-file", o.portFile, "write the port to this file once listening");
     app.fallthrough();  // --data-dir may follow the operator command

@@ -9,7 +9,7 @@ struct ServerOptions {
     int port = 8470;                 // 0: any free port (printed on start)
     std::string dataDir = "tavlo-server-data";
     std::string db;        // "" (SQLite files in dataDir) or a postgresql:// address
-    int threads = 8;       // requests handled at once
+    int threads = 64;      // requests handled at once (a kept-alive connection holds one)
     bool quiet = false;    // no line per request
     std::string portFile;  // when set, the port is written there once listening
     // Operator commands instead of serving.

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -36,8 +37,18 @@ SqliteFile::Opened SqliteFile::Open(const std::string& requested, const SqliteFi
     std::unique_ptr<sqlite3, CloseDb> db(raw);
     if (rc != SQLITE_OK) return fail(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(raw, 1);
-    // The game and an operator command may write at the same time.
-    sqlite3_busy_timeout(raw, 5000);
+    // The game and an operator command (or the server's connections) may
+    // write at the same time: a writer waits up to five seconds for another,
+    // trying again every fifth of a millisecond (SQLite's own timeout sleeps
+    // up to 100 ms between tries, which queues a busy server badly).
+    sqlite3_busy_handler(
+        raw,
+        [](void*, int tries) {
+            if (tries >= 25000) return 0;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            return 1;
+        },
+        nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 
