@@ -130,6 +130,12 @@ bool Frontend::DrawIfChanged() {
 
 void Frontend::AddCommands(engine::ScriptRunner& runner) {
     engine::AddUiCommands(runner, *engine_, *pointer_, renderer_.get());
+    // --bench with a script: the report covers only the frames after this command.
+    runner.AddCommand("bench-reset", 0, 0, [this](const std::vector<std::string>&) -> std::string {
+        times_->seconds.clear();
+        times_->changeSeconds.clear();
+        return "";
+    });
     // The window smoke test makes sure it really runs in a window.
     runner.AddCommand("expect-window", 0, 0, [this](const std::vector<std::string>&) -> std::string {
         if (HasWindow()) return "";

@@ -227,13 +227,20 @@ void SdlRenderer::PopClip() {
     ApplyClip();
 }
 
+void SdlRenderer::FillOpaqueOrBlended(const SDL_Rect& r, uint8_t alpha) {
+    // A solid colour looks the same without blending; a software renderer then fills instead of mixing.
+    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &r);
+    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderer::FillRect(const Rect& rect, Color color) {
     if (color.a <= 0 || rect.w <= 0 || rect.h <= 0 || Clipped()) return;
     SDL_Rect r = Snap(rect);
     if (r.w <= 0 || r.h <= 0) return;
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRect(renderer_, &r);
+    FillOpaqueOrBlended(r, c.a);
     ++drawCalls_;
 }
 
@@ -296,7 +303,7 @@ void SdlRenderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
     const SDL_Rect pieces[3] = {
         {b.x + r, b.y, b.w - 2 * r, r}, {b.x, b.y + r, b.w, b.h - 2 * r}, {b.x + r, b.y + b.h - r, b.w - 2 * r, r}};
     for (const SDL_Rect& p : pieces)
-        if (p.w > 0 && p.h > 0) SDL_RenderFillRect(renderer_, &p);
+        if (p.w > 0 && p.h > 0) FillOpaqueOrBlended(p, c.a);
     drawCalls_ += 7;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/render/Letterbox.h"
 #include "platform/Renderer.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Color;
+struct SDL_Rect;
 
 namespace engine {
 class Texture;
@@ -85,6 +87,7 @@ private:
     void DrawSliced(SDL_Texture* tex, const Sprite& sprite, const QuadDraw& q, SDL_Color color, Vector2 pivotPx,
                     int flip);
     void ApplyClip();
+    void FillOpaqueOrBlended(const SDL_Rect& r, uint8_t alpha);
     bool Clipped() const;
 
     Vector2 canvas_{1080, 1920};
