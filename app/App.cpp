@@ -186,8 +186,9 @@ int RunGame(const AppOptions& opt) {
     services.assets = &assets;
     services.audio = &audio;
     Platform::Install(services);
-    // Pictures decode on a worker once the main-thread queue that takes their answers is installed.
-    assets.DecodeInBackground(!opt.headless);
+    // Pictures decode on a worker once the main-thread queue that takes their answers is installed
+    // (also when benchmarking, to time the frames a player in a window gets).
+    assets.DecodeInBackground(!opt.headless || opt.bench);
     Log::Info("Random seed " + std::to_string(seed));
 
     RegisterGameScenes();

@@ -32,11 +32,12 @@ const SteadyClock::time_point kLaunch = SteadyClock::now();
 double SecondsSince(SteadyClock::time_point t) { return std::chrono::duration<double>(SteadyClock::now() - t).count(); }
 
 // The walk --bench times when no script is given, as a new player makes it:
-// the title with the tutorial's welcome (three notes to close), the start,
+// the title with the tutorial's welcome notes to close, the start,
 // the home screen, and the farm the tutorial leads to.
 constexpr const char* kDefaultBenchWalk =
-    "wait 2\ntap OkButton\nwait 0.5\ntap OkButton\nwait 0.5\ntap OkButton\nwait 0.5\n"
-    "tap TapToStart\nwait 3\nexpect-scene Home\ntap CultivationGate\nwait 3\nexpect-scene Cultivation\n";
+    "wait 2\ntap OkButton\nwait 1\ntap OkButton\nwait 1\n"
+    "tap TapToStart\nwait 3\nexpect-scene Home\ntap OkButton\nwait 1\ntap CultivationGate\nwait 3\n"
+    "expect-scene Cultivation\n";
 // Frames this long after the cover has opened still belong to the scene change.
 constexpr double kChangeTailSeconds = 0.6;
 

@@ -28,6 +28,10 @@ struct AssetLoader::State {
     std::map<std::string, ObjectFactory> factories;
     std::set<std::string> checkedSheets;
     std::unique_ptr<PictureDecoder> decoder;  // window runs: pictures decode off the main thread
+    // Pictures asked for and not yet handed out (a scene that was just built
+    // asks for what the last one showed): a release keeps them.
+    std::map<std::string, int> pendingPictures;  // by file
+    std::map<std::string, int> pendingSheets;    // by address
 
     std::string Path(std::string_view relative) const { return AssetPath::Join(root, relative); }
 };
@@ -223,6 +227,13 @@ void LoadSheet(const std::shared_ptr<State>& state, const std::string& address, 
                 });
 }
 
+// Counts a request from when it is made until its answer's job has run.
+void Asked(std::map<std::string, int>& counts, const std::string& key) { ++counts[key]; }
+void Answered(std::map<std::string, int>& counts, const std::string& key) {
+    auto it = counts.find(key);
+    if (it != counts.end() && --it->second <= 0) counts.erase(it);
+}
+
 // Runs job in a later frame, if the loader still exists then.
 template <class Job>
 void Later(const std::shared_ptr<State>& state, Job job) {
@@ -280,31 +291,39 @@ void AssetLoader::LoadTextAsync(const std::string& address, std::function<void(c
 
 void AssetLoader::LoadTextureAsync(const std::string& address,
                                    std::function<void(std::shared_ptr<ITexture>)> onLoaded) {
-    Later(state_, [address, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s) {
+    const std::string key = PicturePath(*state_, address);
+    Asked(state_->pendingPictures, key);
+    Later(state_, [address, key, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s) {
         std::string path = PictureFile(*s, address, "texture");
-        if (path.empty()) return;
-        WithPicture(s, path, address, "texture", true, [onLoaded](std::shared_ptr<Texture> t) {
-            if (t && onLoaded) onLoaded(t);
-        });
+        if (!path.empty())
+            WithPicture(s, path, address, "texture", true, [onLoaded](std::shared_ptr<Texture> t) {
+                if (t && onLoaded) onLoaded(t);
+            });
+        Answered(s->pendingPictures, key);
     });
 }
 
 void AssetLoader::LoadSpritesAsync(const std::string& address,
                                    std::function<void(const std::vector<Sprite>&)> onLoaded) {
+    Asked(state_->pendingSheets, address);
     Later(state_, [address, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s) {
         LoadSheet(s, address, true, [onLoaded](std::vector<Sprite> sprites) {
             if (onLoaded) onLoaded(sprites);
         });
+        Answered(s->pendingSheets, address);
     });
 }
 
 void AssetLoader::LoadResourceSpriteAsync(const std::string& path, std::function<void(const Sprite&)> onLoaded) {
-    Later(state_, [path, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s) {
+    const std::string key = PicturePath(*state_, path);
+    Asked(state_->pendingPictures, key);
+    Later(state_, [path, key, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s) {
         std::string file = PictureFile(*s, path, "resource sprite");
-        if (file.empty()) return;
-        WithPicture(s, file, path, "resource sprite", true, [path, onLoaded](std::shared_ptr<Texture> t) {
-            if (t && onLoaded) onLoaded(ResourceSprite(t, path));
-        });
+        if (!file.empty())
+            WithPicture(s, file, path, "resource sprite", true, [path, onLoaded](std::shared_ptr<Texture> t) {
+                if (t && onLoaded) onLoaded(ResourceSprite(t, path));
+            });
+        Answered(s->pendingPictures, key);
     });
 }
 
@@ -348,7 +367,14 @@ bool AssetLoader::Exists(const std::string& address) const {
 }
 
 size_t AssetLoader::ReleaseUnused() {
-    size_t n = state_->textures.ReleaseUnused();
+    State& s = *state_;
+    std::set<std::string> keep;
+    for (const auto& [file, count] : s.pendingPictures) keep.insert(file);
+    for (const auto& [address, count] : s.pendingSheets)
+        if (auto it = s.sheets.find(address); it != s.sheets.end())
+            keep.insert(AssetPath::Join(fs::path(s.Path("art/" + address + ".json")).parent_path().string(),
+                                        it->second.Image()));
+    size_t n = s.textures.ReleaseUnused(keep);
     if (n) Log::Info("Unloaded " + std::to_string(n) + " unused pictures");
     return n;
 }

@@ -19,10 +19,10 @@ std::shared_ptr<Texture> TextureCache::Insert(const std::string& path, std::shar
     return textures_.emplace(path, std::move(texture)).first->second;
 }
 
-size_t TextureCache::ReleaseUnused() {
+size_t TextureCache::ReleaseUnused(const std::set<std::string>& keep) {
     size_t n = 0;
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.use_count() == 1) {
+        if (it->second.use_count() == 1 && !keep.count(it->first)) {
             it = textures_.erase(it);
             ++n;
         } else {

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -21,8 +22,9 @@ public:
     std::shared_ptr<Texture> Find(const std::string& path) const;
     // Adds a picture decoded elsewhere; when path is cached already, that one wins and is returned.
     std::shared_ptr<Texture> Insert(const std::string& path, std::shared_ptr<Texture> texture);
-    // Drops every picture that only this cache holds; returns how many.
-    size_t ReleaseUnused();
+    // Drops every picture that only this cache holds, except those at the
+    // paths in keep (asked for and about to be handed out); returns how many.
+    size_t ReleaseUnused(const std::set<std::string>& keep = {});
     size_t Size() const { return textures_.size(); }
 
 private:

@@ -182,6 +182,39 @@ TEST_F(AssetLoaderTest, TexturesAreSharedAndReleasedWhenNothingHoldsThem) {
     EXPECT_EQ(loader->LoadedTextures(), 0u);
 }
 
+// A scene change releases what nothing holds right after the next scene was
+// built; the pictures that scene has asked for again stay and are not decoded anew.
+TEST_F(AssetLoaderTest, APictureAskedForAgainSurvivesTheReleaseBeforeItsAnswer) {
+    WriteSheet("cloth");
+    WriteSheet("costume_A");
+    std::shared_ptr<ITexture> first;
+    std::vector<Sprite> sheet;
+    loader->LoadTextureAsync("cloth", [&](std::shared_ptr<ITexture> t) { first = t; });
+    loader->LoadSpritesAsync("costume_A", [&](const std::vector<Sprite>& s) { sheet = s; });
+    platform.DrainMainThread();
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(sheet.empty());
+    const ITexture* before = first.get();
+    const ITexture* sheetBefore = sheet[0].texture.get();
+    first.reset();
+    sheet.clear();  // the old scene is gone
+
+    std::shared_ptr<ITexture> again;
+    std::vector<Sprite> sheetAgain;
+    loader->LoadTextureAsync("cloth", [&](std::shared_ptr<ITexture> t) { again = t; });
+    loader->LoadSpritesAsync("costume_A", [&](const std::vector<Sprite>& s) { sheetAgain = s; });
+    EXPECT_EQ(loader->ReleaseUnused(), 0u);
+    platform.DrainMainThread();
+    ASSERT_TRUE(again);
+    ASSERT_FALSE(sheetAgain.empty());
+    EXPECT_EQ(again.get(), before);
+    EXPECT_EQ(sheetAgain[0].texture.get(), sheetBefore);
+    // Once handed out and dropped, they go at the next release.
+    again.reset();
+    sheetAgain.clear();
+    EXPECT_EQ(loader->ReleaseUnused(), 2u);
+}
+
 TEST_F(AssetLoaderTest, ResourceSpriteCoversThePictureWithItsPivotInTheMiddle) {
     WriteSheet("Images/UI_Farm/Sakumotu/New Folder/0");
     Sprite got;
