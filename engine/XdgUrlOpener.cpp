@@ -33,10 +33,53 @@ std::string XdgUrlOpener::Scheme(const std::string& url) {
     return scheme;
 }
 
+namespace {
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A field name of a mail link, percent-decoded and in lower case.
+std::string FieldName(const std::string& encoded) {
+    std::string name;
+    for (size_t i = 0; i < encoded.size(); ++i) {
+        char c = encoded[i];
+        if (c == '%' && i + 2 < encoded.size() && HexValue(encoded[i + 1]) >= 0 && HexValue(encoded[i + 2]) >= 0) {
+            c = static_cast<char>(HexValue(encoded[i + 1]) * 16 + HexValue(encoded[i + 2]));
+            i += 2;
+        }
+        name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return name;
+}
+}  // namespace
+
+bool XdgUrlOpener::MailFieldsAllowed(const std::string& url) {
+    // Mail programs take fields such as "attach" that would send a local file:
+    // only a subject and a body may come with the address.
+    const size_t query = url.find('?');
+    if (query == std::string::npos) return true;
+    size_t start = query + 1;
+    while (start <= url.size()) {
+        size_t end = url.find('&', start);
+        if (end == std::string::npos) end = url.size();
+        const std::string field = url.substr(start, end - start);
+        if (!field.empty()) {
+            const std::string name = FieldName(field.substr(0, field.find('=')));
+            if (name != "subject" && name != "body") return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 bool XdgUrlOpener::IsAllowed(const std::string& url) {
     const std::string scheme = Scheme(url);
     if (scheme != "http" && scheme != "https" && scheme != "mailto") return false;
     if ((scheme == "http" || scheme == "https") && url.compare(scheme.size(), 3, "://") != 0) return false;
+    if (scheme == "mailto" && !MailFieldsAllowed(url)) return false;
     return std::none_of(url.begin(), url.end(), [](char ch) {
         const unsigned char c = static_cast<unsigned char>(ch);
         return c <= 0x20 || c == 0x7f;
@@ -76,7 +119,9 @@ bool XdgUrlOpener::Open(const std::string& url) {
     Reap();
     if (!IsAllowed(url)) {
         const std::string scheme = Scheme(url);
-        Log::Warning("リンクを開けません (http, https, mailto only): scheme \"" + scheme + "\" refused");
+        Log::Warning(scheme == "mailto"
+                         ? std::string("リンクを開けません (a mail link may carry only a subject and a body)")
+                         : "リンクを開けません (http, https, mailto only): scheme \"" + scheme + "\" refused");
         return false;
     }
     const pid_t pid = spawner_(program_, {program_, url});

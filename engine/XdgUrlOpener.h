@@ -28,8 +28,11 @@ public:
 
     bool Open(const std::string& url) override;
 
-    // An http, https or mailto link (scheme in any case) without control characters or blanks.
+    // An http, https or mailto link (scheme in any case) without control
+    // characters or blanks; a mailto link carries no field but subject and body.
     static bool IsAllowed(const std::string& url);
+    // Whether a mailto link's fields are only "subject" and "body" (any case, percent-encoded or not).
+    static bool MailFieldsAllowed(const std::string& url);
     // The scheme in lower case, "" when the text has none.
     static std::string Scheme(const std::string& url);
     // posix_spawnp with the process's environment.

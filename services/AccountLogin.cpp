@@ -105,7 +105,7 @@ void AccountLogin::OnLoginSuccess(const LoginResult& result) {
         Log::Info("バックエンドのアカウントを登録しました UUID : " + MaskedId(_customID));
     }
     Log::Info(fmt::format("バックエンドへのログインに成功 PlayerId : {} CustomId : {} NewlyCreated : {}",
-                          result.PlayerId, MaskedId(_customID), result.NewlyCreated));
+                          MaskedId(result.PlayerId), MaskedId(_customID), result.NewlyCreated));
     if (WalletCore* wallet = WalletCore::Instance()) {
         wallet->GetUserInventory();
     } else {

@@ -41,6 +41,15 @@ TEST(XdgUrlOpener, OnlyWebAndMailLinksAreAllowed) {
         {" https://a.example", false},
         {"1http://a.example", false},
         {"https-x://a.example", false},
+        // A mail link brings only a subject and a body: no attached file, no hidden copy.
+        {"mailto:help@tavlo.example", true},
+        {"mailto:help@tavlo.example?SUBJECT=a&Body=b&", true},
+        {"mailto:help@tavlo.example?subject=a&attach=/home/me/.ssh/id_rsa", false},
+        {"mailto:help@tavlo.example?ATTACH=%2Fetc%2Fpasswd", false},
+        {"mailto:help@tavlo.example?%61ttach=x", false},
+        {"mailto:help@tavlo.example?attachment=x", false},
+        {"mailto:help@tavlo.example?subject=a&bcc=x@y.example", false},
+        {"mailto:help@tavlo.example?body=a=b&subject", true},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::XdgUrlOpener::IsAllowed(c.url), c.allowed) << c.url;
 }

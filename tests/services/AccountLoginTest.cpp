@@ -95,6 +95,11 @@ TEST_F(AccountLoginTest, FirstLaunchCreatesTheUuidAndTheAccountAndReadsTheBalanc
     EXPECT_EQ(CountLines(tp.log, LogLevel::Info, "仮想通貨 DI : 0"), 1);
     EXPECT_EQ(Wallet().DiamondCount, 0);
     EXPECT_EQ(tp.log.Count(LogLevel::Error), 0);
+    // The backend's player id shows only by its first group, like the installation id.
+    const std::string playerId = backend->LoggedInPlayerId();
+    ASSERT_FALSE(playerId.empty());
+    EXPECT_FALSE(tp.log.Contains(playerId));
+    EXPECT_TRUE(tp.log.Contains("PlayerId : " + AccountLogin::MaskedId(playerId)));
 }
 
 TEST_F(AccountLoginTest, SecondLaunchReusesTheUuidAndDoesNotAskToCreate) {
