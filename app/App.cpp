@@ -109,6 +109,13 @@ int RunGame(const AppOptions& opt) {
                         TranslateType::Japanese;
         if (opened.report.movedAside) Notices::Add(opened.report.PlayerMessage(ja));
         std::fprintf(stderr, "tavlo: %s\n", opened.report.reason.c_str());
+        if (opened.report.newerFormat) {
+            // Playing on would start a new game beside the player's newer progress: refuse.
+            Log::Error("The game does not start: " + opened.report.reason);
+            std::fprintf(stderr, "tavlo: %s\n", opened.report.PlayerMessage(ja).c_str());
+            Platform::Reset();
+            return 2;
+        }
     }
 
     engine::GameClock clock(engine::GameClock::SystemLocalNow().AddSeconds(opt.clockOffset));

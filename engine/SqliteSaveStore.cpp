@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <filesystem>
 #include <limits>
 #include <string_view>
@@ -126,6 +127,8 @@ bool IsDamage(int rc) {
 struct Attempt {
     sqlite3* db = nullptr;
     bool damaged = false;  // the file is bad: move it aside
+    bool foreign = false;  // not a save of this game: nothing in it is ours to read back
+    bool newer = false;    // a save of a later format: leave it alone
     std::string reason;
 };
 
@@ -161,6 +164,7 @@ Attempt TryOpen(const std::string& path) {
     Attempt a;
     if (!LooksLikeDatabase(path)) {
         a.damaged = true;
+        a.foreign = true;
         a.reason = "it is not a database";
         return a;
     }
@@ -221,10 +225,17 @@ Attempt TryOpen(const std::string& path) {
     }
     const bool empty = tables.empty() && version == 0 && (appId == 0 || appId == kApplicationId);
     if (!empty) {
-        if (appId != kApplicationId)
+        if (appId != kApplicationId) {
+            a.foreign = true;
             return bad(fmt::format("it is not a save of this game (application id {})", appId));
-        if (version > kFormatVersion)
-            return bad(fmt::format("it was written by a newer version of the game (format {})", version));
+        }
+        if (version > kFormatVersion) {
+            a.newer = true;
+            return bad(fmt::format("it was written by a newer version of the game (format {}, this version reads "
+                                   "format {})",
+                                   version, kFormatVersion),
+                       false);
+        }
         const std::vector<std::pair<std::string, std::string>> expected = {{"table save_list_items", kItemsTable},
                                                                            {"table save_values", kValuesTable}};
         if (version != kFormatVersion || tables != expected)
@@ -307,12 +318,118 @@ bool FolderWritable(const fs::path& dir, std::string& why) {
     unlink(name.c_str());
     return true;
 }
+
+// Whether a text read from a damaged file can be one the game wrote: the game
+// saves record lines, ids and names, never control characters or broken
+// UTF-8. A scribbled page can hand back changed bytes without any error, and
+// those must not come back as the player's progress.
+bool PlausibleText(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const int extra = c >= 0xf0 && c <= 0xf4 ? 3 : c >= 0xe0 ? 2 : c >= 0xc2 && c <= 0xdf ? 1 : -1;
+        if (extra < 0 || c > 0xf4 || i + extra >= text.size()) return false;
+        for (int k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+// Reads every value that still reads from a damaged save of this game. The
+// file is never changed: a copy (with its log) is opened in a folder of its
+// own, which goes afterwards. Returns the values by key.
+std::map<std::string, MemorySaveStore::Value> ReadWhatStillReads(const std::string& damaged) {
+    std::map<std::string, MemorySaveStore::Value> values;
+    std::error_code ec;
+    std::string tmpl = (fs::temp_directory_path(ec) / "tavlo-recover-XXXXXX").string();
+    if (ec || !mkdtemp(tmpl.data())) return values;
+    const fs::path dir = tmpl;
+    const std::string copy = (dir / "save.db").string();
+    fs::copy_file(damaged, copy, ec);
+    if (!ec && PathExists(damaged + "-wal")) fs::copy_file(damaged + "-wal", copy + "-wal", ec);
+    sqlite3* db = nullptr;
+    if (!ec && sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        auto readOne = [&](sqlite3_stmt* row, sqlite3_stmt* items) {
+            const std::string key(ColumnText(row, 0));
+            const std::string_view kind = ColumnText(row, 1);
+            const int type = sqlite3_column_type(row, 2);
+            if (!PlausibleText(key)) return;
+            if (kind == "text" && type == SQLITE_TEXT) {
+                if (PlausibleText(ColumnText(row, 2))) values[key] = std::string(ColumnText(row, 2));
+            } else if (kind == "int" && type == SQLITE_INTEGER) {
+                const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+                if (v >= INT_MIN && v <= INT_MAX) values[key] = static_cast<int>(v);
+            } else if (kind == "double" && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
+                values[key] =
+                    type == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : sqlite3_column_double(row, 2);
+            } else if (kind == "bool" && type == SQLITE_INTEGER) {
+                const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+                if (v == 0 || v == 1) values[key] = v == 1;
+            } else if (kind == "list" && type == SQLITE_INTEGER && items) {
+                const sqlite3_int64 count = sqlite3_column_int64(row, 2);
+                std::vector<std::string> list;
+                sqlite3_reset(items);
+                sqlite3_bind_text(items, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+                int rc;
+                bool whole = true;
+                while ((rc = sqlite3_step(items)) == SQLITE_ROW) {
+                    if (sqlite3_column_int64(items, 0) != static_cast<sqlite3_int64>(list.size()) ||
+                        !PlausibleText(ColumnText(items, 1)))
+                        whole = false;
+                    list.emplace_back(ColumnText(items, 1));
+                }
+                // Only a whole list comes back: part of one would silently drop items.
+                if (whole && rc == SQLITE_DONE && static_cast<sqlite3_int64>(list.size()) == count)
+                    values[key] = std::move(list);
+            }
+        };
+        sqlite3_stmt* all = nullptr;
+        sqlite3_stmt* one = nullptr;
+        sqlite3_stmt* items = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, kind, value FROM save_values", -1, &all, nullptr);
+        sqlite3_prepare_v2(db, "SELECT key, kind, value FROM save_values WHERE key = ?1", -1, &one, nullptr);
+        sqlite3_prepare_v2(db, "SELECT pos, item FROM save_list_items WHERE key = ?1 ORDER BY pos", -1, &items,
+                           nullptr);
+        // A scan stops at the first damaged page; the keys that matter most are
+        // then looked up one by one, which may reach them by another path.
+        while (all && sqlite3_step(all) == SQLITE_ROW) readOne(all, items);
+        for (const char* key : {"ORIGINAL_UUID", "BACKEND_ACCOUNT", "player_data", "costume_data", "farm_key",
+                                "player_items", "player_unlockitem"}) {
+            if (!one || values.count(key)) continue;
+            sqlite3_reset(one);
+            sqlite3_bind_text(one, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(one) == SQLITE_ROW) readOne(one, items);
+        }
+        sqlite3_finalize(all);
+        sqlite3_finalize(one);
+        sqlite3_finalize(items);
+    }
+    sqlite3_close(db);
+    fs::remove_all(dir, ec);
+    return values;
+}
 }  // namespace
 
+bool SaveOpenReport::IdentityKept() const {
+    return std::binary_search(recovered.begin(), recovered.end(), "ORIGINAL_UUID");
+}
+
 std::string SaveOpenReport::PlayerMessage(bool japanese) const {
+    if (newerFormat)
+        return japanese ? "このセーブデータは新しいバージョンのゲームで作られたため、このバージョンでは開けません。"
+                          "セーブデータには手を付けていません。ゲームを最新のバージョンに更新してください。"
+                        : "This save was made by a newer version of the game and cannot be opened by this one. "
+                          "It has been left untouched: please update the game to the latest version.";
     std::string text;
     const std::string kept = fs::path(movedTo).filename().string();
-    if (movedAside) {
+    if (movedAside && recovered.empty()) {
         text = japanese ? fmt::format(
                               "セーブデータを読み込めなかったため、新しいデータで始めます。"
                               "元のファイルは「{}」として残してあります。",
@@ -321,6 +438,17 @@ std::string SaveOpenReport::PlayerMessage(bool japanese) const {
                               "Your save data could not be read, so a new game was started. "
                               "The old file was kept as \"{}\".",
                               kept);
+    } else if (movedAside) {
+        const bool identity = IdentityKept();
+        text = japanese
+                   ? fmt::format(
+                         "セーブデータの一部が壊れていました。読み取れた{}件のデータ{}を引き継ぎました。"
+                         "元のファイルは「{}」として残してあります。",
+                         recovered.size(), identity ? "（端末IDと有料ダイヤのアカウントを含む）" : "", kept)
+                   : fmt::format(
+                         "Part of your save data was damaged. The {} records that could still be read{} were "
+                         "kept. The old file was kept as \"{}\".",
+                         recovered.size(), identity ? ", including this device's id and its paid diamonds," : "", kept);
     }
     if (!persistent) {
         if (!text.empty()) text += japanese ? "" : " ";
@@ -375,6 +503,20 @@ SqliteSaveStore::OpenResult SqliteSaveStore::Open(const std::string& requested) 
     } else {
         a = TryOpen(path);
     }
+    if (a.newer) {
+        report.newerFormat = true;
+        report.persistent = false;
+        report.reason = fmt::format("{} cannot be opened: {}", path, a.reason);
+        Log::Error(
+            fmt::format("save store: {} cannot be opened: {}; it is left untouched and the game does not start "
+                        "on it",
+                        path, a.reason));
+        auto memory = std::make_unique<MemorySaveStore>();
+        memory->SetHealth({SaveHealth::Problem::NotWritable, report.reason});
+        result.store = std::move(memory);
+        return result;
+    }
+    bool recoverable = false;
     if (!a.db && a.damaged) {
         std::string dest;
         if (!MoveAside(path, dest, why))
@@ -385,12 +527,27 @@ SqliteSaveStore::OpenResult SqliteSaveStore::Open(const std::string& requested) 
         report.reason = fmt::format("{} could not be read: {}", path, a.reason);
         Log::Error(fmt::format("save store: {} could not be read: {}; it was moved to {} and a new save was started",
                                path, a.reason, dest));
+        recoverable = !a.foreign && PathExists(dest);
         a = TryOpen(path);
     }
     if (!a.db) return fallback(fmt::format("{} cannot be used: {}", path, a.reason));
 
     std::unique_ptr<SqliteSaveStore> store(new SqliteSaveStore(a.db, path));
     if (!store->st_) return fallback(fmt::format("{} cannot be used: {}", path, store->lastError_));
+    if (recoverable) {
+        // A damaged save of this game: what still reads comes back, in one transaction.
+        const auto values = ReadWhatStillReads(report.movedTo);
+        SaveBatch batch(*store);
+        for (const auto& [key, value] : values) {
+            store->Stage("recovering", key, value);
+            report.recovered.push_back(key);
+        }
+        if (!values.empty())
+            Log::Warning(fmt::format("save store: {} values were read back from {} into the new save{}", values.size(),
+                                     report.movedTo,
+                                     values.count("ORIGINAL_UUID") ? " (the installation id among them)"
+                                                                   : "; the installation id was not among them"));
+    }
     Log::Info(fmt::format("save store: opened {}", path));
     result.store = std::move(store);
     return result;

@@ -22,8 +22,15 @@ struct SaveOpenReport {
     bool movedAside = false;  // an unreadable file was renamed to movedTo (never deleted)
     std::string movedTo;
     std::string reason;  // what went wrong, for the log; empty when all went well
+    // Keys read back from the moved-aside file into the new save (sorted).
+    std::vector<std::string> recovered;
+    // The file was written by a newer version of the game: it is left exactly
+    // as it is and the game must not start on it (it would lose that progress).
+    bool newerFormat = false;
 
-    bool Ok() const { return persistent && !movedAside; }
+    bool Ok() const { return persistent && !movedAside && !newerFormat; }
+    // Whether the installation's identity (its id and its backend account) came back.
+    bool IdentityKept() const;
     // A notice for the player, or "" when there is nothing to say.
     std::string PlayerMessage(bool japanese) const;
 };
@@ -48,8 +55,11 @@ public:
     // Opens (or creates) the save file at path. A file that is not a save of
     // this game, is damaged or cannot be read is moved aside as
     // "<path>.corrupt-<timestamp>" (with its -wal/-shm files) and a fresh save
-    // is started; if the folder cannot be written the game gets a memory store.
-    // Every such case is logged as an error naming the paths.
+    // is started, holding every value that could still be read from a damaged
+    // save of this game (the installation id and backend account above all);
+    // if the folder cannot be written the game gets a memory store. A save of
+    // a newer format is not touched at all (report.newerFormat). Every such
+    // case is logged as an error naming the paths.
     static OpenResult Open(const std::string& path);
 
     ~SqliteSaveStore() override;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -339,11 +340,6 @@ const BadFileCase kBadFiles[] = {
      }},
     {"another program's database",
      [](const std::string& p) { RunSql(p, "CREATE TABLE users (name TEXT); INSERT INTO users VALUES ('x');"); }},
-    {"a save of a newer format",
-     [](const std::string& p) {
-         MakeSave(p);
-         RunSql(p, "PRAGMA user_version = 2;");
-     }},
     {"a save with a changed table",
      [](const std::string& p) {
          MakeSave(p);
@@ -380,9 +376,15 @@ TEST_P(BadSaveFile, IsMovedAsideUntouchedReportedAndAFreshSaveStarts) {
     EXPECT_NE(r.report.PlayerMessage(false).find("save.db.corrupt-20260401-120000"), std::string::npos);
     EXPECT_NE(r.report.PlayerMessage(true), "");
 
+    // Whatever still read came back exactly as it was saved (MakeSave's values).
+    for (const std::string& key : r.report.recovered)
+        EXPECT_EQ(r.store->Text(key), std::string(1000, 'a' + std::stoi(key.substr(3)) % 26)) << key;
+    std::vector<std::string> keys = r.report.recovered;
     Sql(r).SetText("player_data", "fresh");
     EXPECT_EQ(r.store->Text("player_data"), "fresh");
-    EXPECT_EQ(r.store->Keys(), std::vector<std::string>{"player_data"});
+    keys.push_back("player_data");
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(r.store->Keys(), keys);
     r.store.reset();
     auto again = OpenOk();  // the new file is a good save
     EXPECT_EQ(again.store->Text("player_data"), "fresh");
@@ -394,6 +396,62 @@ INSTANTIATE_TEST_SUITE_P(Files, BadSaveFile, ::testing::ValuesIn(kBadFiles), [](
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return n;
 });
+
+TEST_F(SqliteSaveStoreTest, ASaveOfANewerFormatIsLeftUntouchedAndRefused) {
+    MakeSave(path);
+    RunSql(path, "PRAGMA user_version = 2;");
+    const std::string before = Bytes(path);
+    auto r = Open();
+    EXPECT_TRUE(r.report.newerFormat);
+    EXPECT_FALSE(r.report.movedAside);
+    EXPECT_FALSE(r.report.Ok());
+    EXPECT_NE(r.report.reason.find("newer version of the game (format 2"), std::string::npos) << r.report.reason;
+    EXPECT_NE(r.report.PlayerMessage(false).find("newer version"), std::string::npos);
+    EXPECT_NE(r.report.PlayerMessage(true).find("新しいバージョン"), std::string::npos);
+    r.store->SetText("key0", "written by mistake");
+    r.store.reset();
+    EXPECT_TRUE(Bytes(path) == before) << "the newer save was changed";
+    EXPECT_FALSE(fs::exists(path + ".corrupt-20260401-120000"));
+}
+
+// A damaged save of this game: the installation's identity and every record
+// that still reads come back into the new save; the player is told so.
+TEST_F(SqliteSaveStoreTest, ADamagedSaveGivesBackItsIdentityAndEveryRecordThatStillReads) {
+    {
+        auto r = OpenOk();
+        SaveBatch batch(*r.store);
+        r.store->SetText("ORIGINAL_UUID", "5f0c1d2e-3a4b-4c5d-8e6f-708192a3b4c5");
+        r.store->SetBool("BACKEND_ACCOUNT", true);
+        r.store->SetText("player_data", "64500,10,64500,4998650,,,1,1,Home,,7,");
+        r.store->SetTextList("player_items", {"101,3", "102,1"});
+        r.store->SetInt("T1_00001", 2);
+        r.store->SetDouble("timeFinish", 1775044800.5);
+        for (int i = 0; i < 300; ++i) r.store->SetText("zz" + std::to_string(i), std::string(900, 'z'));
+    }
+    // Scribble over a page of the filler rows near the end of the file.
+    std::string bytes = Bytes(path);
+    const size_t page = bytes.size() - 4096 * 3;
+    for (size_t i = page; i < page + 4096; ++i) bytes[i] = static_cast<char>(i * 13);
+    WriteBytes(path, bytes);
+
+    auto r = Open();
+    ASSERT_TRUE(r.report.movedAside) << r.report.reason;
+    EXPECT_TRUE(r.report.IdentityKept());
+    EXPECT_EQ(r.store->Text("ORIGINAL_UUID"), "5f0c1d2e-3a4b-4c5d-8e6f-708192a3b4c5");
+    EXPECT_EQ(r.store->GetBool("BACKEND_ACCOUNT"), true);
+    EXPECT_EQ(r.store->Text("player_data"), "64500,10,64500,4998650,,,1,1,Home,,7,");
+    EXPECT_EQ(r.store->GetTextList("player_items"), (std::vector<std::string>{"101,3", "102,1"}));
+    EXPECT_EQ(r.store->GetInt("T1_00001"), 2);
+    EXPECT_EQ(r.store->GetDouble("timeFinish"), 1775044800.5);
+    EXPECT_GE(r.report.recovered.size(), 6u);
+    EXPECT_LT(r.report.recovered.size(), 306u) << "the scribbled page cannot have come back";
+    EXPECT_NE(r.report.PlayerMessage(false).find("including this device's id"), std::string::npos);
+    EXPECT_NE(r.report.PlayerMessage(true).find("端末ID"), std::string::npos);
+    EXPECT_TRUE(Bytes(r.report.movedTo) == bytes) << "the damaged file was changed";
+    r.store.reset();
+    auto again = OpenOk();  // the recovered values are on disk
+    EXPECT_EQ(again.store->Text("ORIGINAL_UUID"), "5f0c1d2e-3a4b-4c5d-8e6f-708192a3b4c5");
+}
 
 TEST_F(SqliteSaveStoreTest, ASecondBadFileInTheSameSecondGetsItsOwnName) {
     WriteBytes(path, "first bad file");
