@@ -20,6 +20,7 @@
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "presentation/ButtonSound.h"
+#include "presentation/SafeAreaUI.h"
 #include "presentation/UiKit.h"
 
 #include <algorithm>
@@ -373,7 +374,10 @@ void Board(CutivationManager& manager, FarmArt& art) {
     dim.transform().Stretch();
     Fill(dim, kDim, 0, true);
 
-    auto& panel = Ui("BoardPanel", &boardObj.transform());
+    auto& boardSafe = Ui("SafeArea", &boardObj.transform());
+    boardSafe.transform().Stretch();
+    boardSafe.AddComponent<SafeAreaUI>();
+    auto& panel = Ui("BoardPanel", &boardSafe.transform());
     FromTop(panel, {960, 1160}, 250);
     SheetImage(art, panel, "farm", "request_board", true);
     auto& title = Ui("BoardTitle", &panel.transform());
@@ -414,13 +418,22 @@ void CultivationLayout() {
     Background();
     Field(manager, art, CultivationLayoutInfo::PlotCount());
 
+    // The status line, the board and the buttons keep clear of a notch and
+    // the system bars, as the header does.
+    auto safeArea = [](GameObject& canvas) -> Transform* {
+        auto& safe = Ui("SafeArea", &canvas.transform());
+        safe.transform().Stretch();
+        safe.AddComponent<SafeAreaUI>();
+        return &safe.transform();
+    };
     auto& screen = Screen("FarmCanvas", 0);
-    StatusLine(manager, art, &screen.transform());
-    SwipeHintObject(manager, art, &screen.transform());
+    Transform* status = safeArea(screen);
+    StatusLine(manager, art, status);
+    SwipeHintObject(manager, art, status);
     Board(manager, art);
     // Above the request board, so the back button closes it.
     auto& buttons = Screen("FarmButtons", WindowSortingOrder + 10);
-    BottomBar(manager, art, &buttons.transform());
+    BottomBar(manager, art, safeArea(buttons));
 
     art.Load();
 }
