@@ -137,6 +137,71 @@ void HttpDataStore::Save(const DataStoreObject& object, Success<DataStoreObject>
         });
 }
 
+void HttpDataStore::UserSession(const char* path, std::string body, Success<std::string> onSuccess, Failure onError) {
+    client_.Post(path, std::move(body), "", [user = user_, onSuccess, onError](const HttpAnswer& a) {
+        const json j = Parse(a);
+        if (j.is_discarded() || !j.value("userName", json()).is_string() ||
+            !j.value("sessionToken", json()).is_string()) {
+            if (onError) onError(a.status == 200 ? kUnreadable : ErrorOf(a));
+            return;
+        }
+        user->name = j["userName"].get<std::string>();
+        user->token = j["sessionToken"].get<std::string>();
+        if (onSuccess) onSuccess(user->name);
+    });
+}
+
+void HttpDataStore::SignUpUser(const std::string& userName, const std::string& email, const std::string& password,
+                               Success<std::string> onSuccess, Failure onError) {
+    const json body = {{"userName", userName}, {"email", email}, {"password", password}};
+    std::string text;
+    try {
+        text = body.dump();
+    } catch (const std::exception&) {
+        mainThread_.Post([onError] {
+            if (onError) onError(DataStoreError{"InvalidArgument", "a text is not valid UTF-8"});
+        });
+        return;
+    }
+    UserSession("/users/signup", std::move(text), std::move(onSuccess), std::move(onError));
+}
+
+void HttpDataStore::LogInUser(const std::string& userName, const std::string& password, Success<std::string> onSuccess,
+                              Failure onError) {
+    const json body = {{"userName", userName}, {"password", password}};
+    std::string text;
+    try {
+        text = body.dump();
+    } catch (const std::exception&) {
+        mainThread_.Post([onError] {
+            if (onError) onError(DataStoreError{"WrongNameOrPassword", "the user name or the password is wrong"});
+        });
+        return;
+    }
+    UserSession("/users/login", std::move(text), std::move(onSuccess), std::move(onError));
+}
+
+void HttpDataStore::LogOutUser(Success<std::string> onSuccess, Failure onError) {
+    if (user_->token.empty()) {
+        mainThread_.Post([onError] {
+            if (onError) onError(DataStoreError{"NotLoggedIn", "nobody is logged in"});
+        });
+        return;
+    }
+    client_.Post("/users/logout", "{}", user_->token, [user = user_, onSuccess, onError](const HttpAnswer& a) {
+        if (a.status == 200 || a.status == 401) {
+            // Also a session the server no longer knows is over.
+            const std::string name = user->name;
+            *user = User{};
+            if (a.status == 200) {
+                if (onSuccess) onSuccess(name);
+                return;
+            }
+        }
+        if (onError) onError(ErrorOf(a));
+    });
+}
+
 int HttpDataStore::AddRegistrationListener(RegistrationListener listener) {
     const int id = ++nextListener_;
     registrationListeners_[id] = std::move(listener);

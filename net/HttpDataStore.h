@@ -38,6 +38,13 @@ public:
     void Save(const DataStoreObject& object, Success<DataStoreObject> onSuccess = nullptr,
               Failure onError = nullptr) override;
 
+    void SignUpUser(const std::string& userName, const std::string& email, const std::string& password,
+                    Success<std::string> onSuccess, Failure onError) override;
+    void LogInUser(const std::string& userName, const std::string& password, Success<std::string> onSuccess,
+                   Failure onError) override;
+    void LogOutUser(Success<std::string> onSuccess, Failure onError) override;
+    std::string CurrentUserName() const override { return user_->name; }
+
     int AddRegistrationListener(RegistrationListener listener) override;
     int AddNotificationListener(NotificationListener listener) override;
     void RemoveListener(int id) override;
@@ -68,6 +75,12 @@ private:
     std::function<double()> now_;
     Options options_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // The current user and its session (memory only), shared with answers on their way.
+    struct User {
+        std::string name, token;
+    };
+    std::shared_ptr<User> user_ = std::make_shared<User>();
+    void UserSession(const char* path, std::string body, Success<std::string> onSuccess, Failure onError);
     std::map<int, RegistrationListener> registrationListeners_;
     std::map<int, NotificationListener> notificationListeners_;
     int nextListener_ = 0;

@@ -102,6 +102,21 @@ public:
     virtual void Save(const DataStoreObject& object, Success<DataStoreObject> onSuccess = nullptr,
                       Failure onError = nullptr) = 0;
 
+    // User accounts of the sample sign-up and log-in screens. A success
+    // answers the user name and makes it the current user; a failure's Code
+    // is "InvalidName", "NameTaken", "InvalidEmail", "PasswordTooShort",
+    // "InvalidPassword", "WrongNameOrPassword" (a wrong password and an
+    // unknown name alike), "TooManyAttempts", "NotLoggedIn" or
+    // "ServiceUnavailable". A password is never logged and never kept.
+    virtual void SignUpUser(const std::string& userName, const std::string& email, const std::string& password,
+                            Success<std::string> onSuccess, Failure onError) = 0;
+    virtual void LogInUser(const std::string& userName, const std::string& password, Success<std::string> onSuccess,
+                           Failure onError) = 0;
+    // Ends the current user's session; answers the name that was logged out.
+    virtual void LogOutUser(Success<std::string> onSuccess, Failure onError) = 0;
+    // The current user's name; "" when nobody is logged in.
+    virtual std::string CurrentUserName() const = 0;
+
     // Push events. A registration listener hears once, after the device
     // registered: with "" on success, else with the error message. A
     // notification listener hears every delivered notification. Listeners

@@ -7,6 +7,8 @@
 #include "platform/Settings.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 
 namespace standins {
 
@@ -21,7 +23,8 @@ LocalDataStore::Options LocalDataStore::OptionsFrom(const Settings& settings) {
     return o;
 }
 
-LocalDataStore::LocalDataStore(const std::string& dbPath, Options options) : options_(options) {
+LocalDataStore::LocalDataStore(const std::string& dbPath, Options options)
+    : accountsPath_((std::filesystem::path(dbPath).parent_path() / "accounts.db").string()), options_(options) {
     auto opened = DataStoreDatabase::Open(dbPath);
     db_ = std::move(opened.db);
     if (!db_) {
@@ -106,6 +109,84 @@ void LocalDataStore::FindAll(const std::string& className, Success<Objects> onSu
 void LocalDataStore::Save(const DataStoreObject& object, Success<DataStoreObject> onSuccess, Failure onError) {
     Enqueue([this, object, onSuccess, onError] { return Answer(db_->Save(object), onSuccess, onError); },
             Refuser(onError));
+}
+
+UserAccountDatabase* LocalDataStore::Accounts(DataStoreError* error) {
+    if (!accounts_) {
+        auto opened = UserAccountDatabase::Open(accountsPath_);
+        if (!opened.db) {
+            Log::Error("data store: " + opened.error);
+            *error = Unavailable("the accounts database cannot be used");
+            return nullptr;
+        }
+        accounts_ = std::move(opened.db);
+    }
+    return accounts_.get();
+}
+
+namespace {
+// The remote service's own clock, in Unix seconds (it slows repeated failures).
+int64_t ServiceSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+void LocalDataStore::SignUpUser(const std::string& userName, const std::string& email, const std::string& password,
+                                Success<std::string> onSuccess, Failure onError) {
+    Enqueue(
+        [this, userName, email, password, onSuccess, onError]() -> std::function<void()> {
+            DataStoreError e;
+            UserAccountDatabase* accounts = Accounts(&e);
+            auto outcome = accounts ? accounts->SignUp(userName, email, password) : AccountOutcome<std::string>{};
+            if (accounts && !outcome.Ok()) e = DataStoreError{outcome.error.Code, outcome.error.Message};
+            if (!outcome.Ok())
+                return [onError, e] {
+                    if (onError) onError(e);
+                };
+            return [this, name = *outcome.value, onSuccess] {
+                currentUser_ = name;
+                if (onSuccess) onSuccess(name);
+            };
+        },
+        Refuser(onError));
+}
+
+void LocalDataStore::LogInUser(const std::string& userName, const std::string& password, Success<std::string> onSuccess,
+                               Failure onError) {
+    Enqueue(
+        [this, userName, password, onSuccess, onError]() -> std::function<void()> {
+            DataStoreError e;
+            UserAccountDatabase* accounts = Accounts(&e);
+            auto outcome =
+                accounts ? accounts->LogIn(userName, password, ServiceSeconds()) : AccountOutcome<std::string>{};
+            if (accounts && !outcome.Ok()) e = DataStoreError{outcome.error.Code, outcome.error.Message};
+            if (!outcome.Ok())
+                return [onError, e] {
+                    if (onError) onError(e);
+                };
+            return [this, name = *outcome.value, onSuccess] {
+                currentUser_ = name;
+                if (onSuccess) onSuccess(name);
+            };
+        },
+        Refuser(onError));
+}
+
+void LocalDataStore::LogOutUser(Success<std::string> onSuccess, Failure onError) {
+    Enqueue(
+        [this, onSuccess, onError]() -> std::function<void()> {
+            if (currentUser_.empty())
+                return [onError] {
+                    if (onError) onError(DataStoreError{"NotLoggedIn", "nobody is logged in"});
+                };
+            return [this, onSuccess] {
+                const std::string name = currentUser_;
+                currentUser_.clear();
+                if (onSuccess) onSuccess(name);
+            };
+        },
+        Refuser(onError));
 }
 
 int LocalDataStore::AddRegistrationListener(RegistrationListener listener) {

@@ -13,9 +13,13 @@
 // Faults on request: fail every request (settings "dataStore.fail", script
 // `backend fail`, which takes the game backend down too). A failed request
 // answers ServiceUnavailable and changes nothing; a push registration made
-// while failing answers its error message. Main thread only.
+// while failing answers its error message. User accounts live in
+// "accounts.db" beside the store's file, with the server's rules
+// (UserAccountDatabase); their password hashing runs when the request is
+// handled. Main thread only.
 #include "platform/DataStore.h"
 #include "standins/DataStoreDatabase.h"
+#include "standins/UserAccountDatabase.h"
 
 #include <deque>
 #include <functional>
@@ -48,6 +52,13 @@ public:
     void FindAll(const std::string& className, Success<Objects> onSuccess, Failure onError) override;
     void Save(const DataStoreObject& object, Success<DataStoreObject> onSuccess = nullptr,
               Failure onError = nullptr) override;
+
+    void SignUpUser(const std::string& userName, const std::string& email, const std::string& password,
+                    Success<std::string> onSuccess, Failure onError) override;
+    void LogInUser(const std::string& userName, const std::string& password, Success<std::string> onSuccess,
+                   Failure onError) override;
+    void LogOutUser(Success<std::string> onSuccess, Failure onError) override;
+    std::string CurrentUserName() const override { return currentUser_; }
 
     int AddRegistrationListener(RegistrationListener listener) override;
     int AddNotificationListener(NotificationListener listener) override;
@@ -85,7 +96,13 @@ private:
     void AnnounceRegistration(const std::string& errorMessage);
     double Now() const;
 
+    // The user accounts' file ("accounts.db" beside the data store's), opened on first use.
+    UserAccountDatabase* Accounts(DataStoreError* error);
+
     std::unique_ptr<DataStoreDatabase> db_;
+    std::string accountsPath_;
+    std::unique_ptr<UserAccountDatabase> accounts_;
+    std::string currentUser_;
     std::string openError_;
     Options options_;
     std::deque<Request> queue_;
