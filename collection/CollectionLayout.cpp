@@ -261,6 +261,7 @@ void BuildViewWindow(Transform* parent, CollectionManager& manager) {
     ButtonParts close =
         TrButton(card, "ViewCloseButton", kClose, {300, 92}, Muted, MutedShade, ButtonSoundType::buttonclose);
     CentreAt(close.obj, w / 2, 1150, {300, 92});
+    close.button.backKey = true;
     OnClick(close.button, manager, [](CollectionManager& m) { m.CloseWindow(); });
 }
 

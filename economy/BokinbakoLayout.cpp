@@ -126,6 +126,7 @@ void Buttons(BokinbakoManager& manager, Transform* s) {
     Icon(&back.transform(), "BackIcon", "icon_back", {96, 96}, {0.5f, 0.5f}, {0, 6});
     auto& button = back.AddComponent<Button>();
     button.targetGraphic = MakeRef<Graphic>(&backFace);
+    button.backKey = true;
     back.AddComponent<ButtonSound>()._type = ButtonSoundType::buttonclose;
     auto& change = back.AddComponent<ChangeScene>();
     change.sceneName = Scenes::Home;

@@ -248,6 +248,7 @@ GameObject& BuildDecorationPanel(SheetPictures& pics, Transform* canvas, HomeCha
 
     ButtonParts close = PinkButton(p, "CloseButton", Tr(kClose), {420, 124}, ButtonSoundType::buttonclose);
     CentreAt(close.obj, 490, 1230, {420, 124});
+    close.button.backKey = true;
     close.button.onClick.AddListener([ref] {
         if (HomeChanger* c = ref.Get()) c->ChangerCloseBotton();
     });

@@ -284,7 +284,9 @@ void BottomBar(CutivationManager& manager, FarmArt& art, Transform* root) {
     Icon(art, &back.transform(), "BackIcon", "icon_back", {96, 96}, {0.5f, 0.5f}, {0, 6});
     // What the tutorial points at when it sends the player home.
     Ui("HomeButton_select", &back.transform()).transform().Stretch();
-    AddButton(back, backFace, ButtonSoundType::buttonclose).onClick.AddListener([self] {
+    Button& backButton = AddButton(back, backFace, ButtonSoundType::buttonclose);
+    backButton.backKey = true;
+    backButton.onClick.AddListener([self] {
         if (CutivationManager* m = self.Get()) m->BackButton();
     });
 

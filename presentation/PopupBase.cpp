@@ -22,6 +22,13 @@ void PopupBase::Init() {
             if (PopupBase* popup = self.Get()) popup->Close(true);
         });
     }
+    // The back key closes the popup as its close button does; a notice with
+    // only an OK button is closed by that.
+    for (Button* b : {_btnClose.Get(), _btnClose2.Get(), _btnOk.Get()})
+        if (b) {
+            b->backKey = true;
+            break;
+        }
 }
 
 void PopupBase::Close(bool ok) {

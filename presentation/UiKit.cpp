@@ -138,6 +138,7 @@ ChangeScene& HomeReturnButton(Transform* parent, Vector2 size, float bottom) {
     constexpr int kBack = 23;
     auto back = PinkButton(parent, "ReturnButton", Tr(kBack), size, ButtonSoundType::buttonclose);
     FromBottom(back.obj, size, bottom);
+    back.button.backKey = true;
     back.label.gameObject().AddComponent<TranslateText>()._targetID = kBack;
     auto& home = back.obj.AddComponent<ChangeScene>();
     home.sceneName = Scenes::Home;

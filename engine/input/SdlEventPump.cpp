@@ -64,6 +64,11 @@ void SdlEventPump::Handle(const SDL_Event& e) {
         case SDL_RENDER_DEVICE_RESET:
             redraw_ = true;
             break;
+        case SDL_KEYDOWN:
+            // Escape on a desktop, the back key on a phone.
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                backPressed_ = true;
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             pointer_.Cancel();

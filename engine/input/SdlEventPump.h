@@ -33,6 +33,12 @@ public:
         redraw_ = false;
         return r;
     }
+    // Whether the back key (Escape) went down since the last call.
+    bool TakeBackPressed() {
+        const bool pressed = backPressed_;
+        backPressed_ = false;
+        return pressed;
+    }
     // Every event is also passed here after the pump handled it (keys, debug controls).
     void SetListener(std::function<void(const SDL_Event&)> listener) { listener_ = std::move(listener); }
     // Seconds of SDL's monotonic clock (for the pacer).
@@ -46,6 +52,7 @@ private:
     std::function<void(const SDL_Event&)> listener_;
     bool quit_ = false;
     bool redraw_ = false;
+    bool backPressed_ = false;
     bool fingerDown_ = false;
     long long finger_ = 0;
 };

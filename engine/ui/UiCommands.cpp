@@ -1,5 +1,7 @@
 #include "engine/ui/UiCommands.h"
 
+#include "engine/ui/BackKey.h"
+
 #include "engine/Engine.h"
 #include "engine/ScriptRunner.h"
 #include "engine/World.h"
@@ -103,13 +105,19 @@ void RunPress(Engine& engine, PointerInput& pointer, float x, float y) {
 }  // namespace
 
 TapTarget FindTapTarget(const std::string& name) {
-    TapTarget t;
     SceneRenderer::PrepareFrame();
     GameObject* o = GameObject::Find(name);
     if (!o) {
+        TapTarget t;
         t.error = Missing(name);
         return t;
     }
+    return FindTapTarget(*o, name);
+}
+
+TapTarget FindTapTarget(GameObject& object, const std::string& name) {
+    TapTarget t;
+    GameObject* o = &object;
     const Vector2 canvas = Camera::Main().canvasSize;
     Vector2 at;
     if (o->transform().isRect) {
@@ -231,6 +239,13 @@ void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, 
         TapTarget t = FindTapTarget(a[0]);
         if (!t.error.empty()) return t.error;
         RunPress(engine, pointer, t.x, t.y);
+        return "";
+    });
+    // A key as the window's keyboard gives it; Escape is the back key.
+    runner.AddCommand("key", 1, 1, [&engine](Args a) -> std::string {
+        if (a[0] != "escape") return "expected a key (escape), found " + Quote(a[0]);
+        BackKey::Press();
+        engine.RunFrames(1);
         return "";
     });
     runner.AddCommand("tap-at", 2, 2, [&engine, &pointer](Args a) -> std::string {

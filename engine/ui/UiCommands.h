@@ -1,5 +1,5 @@
 #pragma once
-// The automation runner's UI commands: tap, tap-at, drag, expect-text,
+// The automation runner's UI commands: tap, tap-at, drag, key escape, expect-text,
 // expect-text-contains, expect-active, expect-inactive, screenshot and
 // expect-pixel (the colour drawn at a canvas pixel).
 // Pointer commands go through the real input path (the scripted pointer, the
@@ -7,6 +7,7 @@
 #include <string>
 
 class IRenderer;
+class GameObject;
 
 namespace engine {
 class ScriptRunner;
@@ -24,4 +25,6 @@ struct TapTarget {
     std::string error;
 };
 TapTarget FindTapTarget(const std::string& nameOrPath);
+// The same for an object in hand; name is how errors call it.
+TapTarget FindTapTarget(GameObject& object, const std::string& name);
 }  // namespace engine

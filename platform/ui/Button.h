@@ -9,6 +9,9 @@
 class Button : public Selectable {
 public:
     UiEvent<> onClick;
+    // The back key (Escape on a desktop) clicks this button when it is the
+    // topmost such button that nothing covers: a popup's close, a screen's back.
+    bool backKey = false;
 
     // Clicks as a tap would, when the button is usable. Returns whether it fired.
     bool Click();
