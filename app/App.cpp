@@ -173,6 +173,7 @@ int RunGame(const AppOptions& opt) {
     standins::OutboxShare share(opt.dataDir + "/outbox");
 
     Frontend frontend(opt, settings);
+    frontend.onHiddenChanged = [&audio](bool hidden) { audio.SetSuspended(hidden); };
     engine::SceneCapture capture(frontend.Renderer());
     services.renderer = frontend.Renderer();
     services.capture = &capture;

@@ -8,6 +8,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/EventRouter.h"
 #include "engine/ui/SceneRenderer.h"
 #include "engine/ui/UiCommands.h"
@@ -95,6 +96,7 @@ void Frontend::Attach(engine::Engine& engine) {
         if (window) pump_->Poll();
         pointer_->BeginFrame();
         engine::EventRouter::Current().Process(*pointer_);
+        if (window && pump_->TakeBackPressed()) engine::BackKey::Press();
     };
     engine.onRender = [this, window] {
         if (!renderer_ || !(window || benchTiming_)) {
@@ -173,7 +175,14 @@ void Frontend::WindowLoop(double forSeconds) {
     while (!pump_->QuitRequested() && (until < 0 || engine::SdlEventPump::Now() < until)) {
         // Hidden or in the background: nothing is drawn, and the loop wakes rarely.
         const int want = Platform::Services().app ? Platform::App().TargetFrameRate() : 60;
-        pacer.SetTargetFps(renderer_->CanDraw() ? (want > 0 ? want : 60) : 10);
+        const bool hidden = !renderer_->CanDraw();
+        pacer.SetTargetFps(hidden ? 10 : (want > 0 ? want : 60));
+        // Minimised: silent as well, while the frames (and every timer) go on.
+        if (hidden != hidden_) {
+            hidden_ = hidden;
+            Log::Info(hidden ? "Window hidden: not drawing, sound muted" : "Window shown again");
+            if (onHiddenChanged) onHiddenChanged(hidden);
+        }
         if (stillFrames_ >= kStillFramesBeforeIdle) {
             // Nothing on screen changed lately: sleep until input, an answer or the next timer.
             const double sleep = engine::World::Current().SecondsToNextTimer(kIdleFrameSeconds);

@@ -4,6 +4,7 @@
 // loop. The same frames run in both modes; a script can drive either.
 #include "app/AppOptions.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,8 @@ public:
     engine::PointerInput& Pointer() { return *pointer_; }
     IInput& Input();
     bool HasWindow() const;
+    // Called when the window is minimised or hidden (true) and shown again (false).
+    std::function<void(bool)> onHiddenChanged;
 
     // Hooks input routing and drawing into the engine's frames.
     void Attach(engine::Engine& engine);
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<engine::SdlEventPump> pump_;
     engine::Engine* engine_ = nullptr;
     bool benchTiming_ = false;
+    bool hidden_ = false;
     double firstFrameSeconds_ = -1;
     std::unique_ptr<struct FrameTimes> times_;
     std::unique_ptr<engine::DrawList> shown_;  // the frame on screen

@@ -149,11 +149,17 @@ const ClipFile* AudioSystem::File(const AudioClip& clip) const {
     return &clips_[static_cast<size_t>(clip.id)];
 }
 
-void AudioSystem::ApplyMusicVolume() { output_->SetMusicVolume(musicMute_ ? 0.0f : musicVolume_); }
+void AudioSystem::ApplyMusicVolume() { output_->SetMusicVolume(musicMute_ || suspended_ ? 0.0f : musicVolume_); }
 
 void AudioSystem::ApplyEffectVolume(int ch) {
     const Channel& c = channels_[ch];
-    output_->SetEffectVolume(ch, c.mute ? 0.0f : c.volume);
+    output_->SetEffectVolume(ch, c.mute || suspended_ ? 0.0f : c.volume);
+}
+
+void AudioSystem::SetSuspended(bool suspended) {
+    suspended_ = suspended;
+    ApplyMusicVolume();
+    for (int i = 0; i < kEffectChannels; ++i) ApplyEffectVolume(i);
 }
 
 void AudioSystem::PlayMusic(const AudioClip& clip, bool loop, float fadeInSeconds) {

@@ -30,6 +30,10 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     bool IsSilent() const { return output_->IsSilent(); }
+    // Silences every source while the window is minimised, whatever the game's
+    // own volumes and mute flags say; they apply again when resumed.
+    void SetSuspended(bool suspended);
+    bool IsSuspended() const { return suspended_; }
     // Once per frame with the frame's duration (the silent output keeps time by it).
     void Update(double dt) { output_->Update(dt); }
 
@@ -75,6 +79,7 @@ private:
     int musicClip_ = -1;
     float musicVolume_ = 1;
     bool musicMute_ = false;
+    bool suspended_ = false;
     Channel channels_[kEffectChannels];
 };
 }  // namespace engine

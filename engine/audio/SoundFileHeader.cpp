@@ -65,7 +65,7 @@ SoundFileHeader ReadWav(std::ifstream& in, std::uintmax_t fileSize) {
             if (align != h.channels * bits / 8 || byteRate != static_cast<uint32_t>(h.sampleRate) * align)
                 return Refused("wav", "its block size and byte rate do not fit its channels and bits");
             haveFmt = true;
-            in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
+            in.seekg(static_cast<std::streamoff>(size) - 16 + (size & 1), std::ios::cur);
         } else if (std::memcmp(c, "data", 4) == 0) {
             if (!haveFmt) return Refused("wav", "its samples come before their format");
             // A file cut short still plays what it has; the length follows what is there.

@@ -208,3 +208,46 @@ TEST_F(AudioSystemTest, AFileWithABadHeaderIsRefusedBeforeTheMixerSeesIt) {
     EXPECT_TRUE(platform.log.Contains("fake.ogg is refused"));
 }
 }  // namespace
+
+namespace {
+// Keeps the volumes the audio system hands to the output.
+class VolumeProbe final : public engine::AudioOutput {
+public:
+    float music = -1;
+    float effect[AudioSystem::kEffectChannels] = {};
+    bool IsSilent() const override { return true; }
+    int Channels() const override { return AudioSystem::kEffectChannels; }
+    bool PlayMusic(const engine::ClipFile&, bool, double) override { return true; }
+    void StopMusic(double) override {}
+    bool MusicPlaying() const override { return false; }
+    void SetMusicVolume(float v) override { music = v; }
+    bool PlayEffect(int, const engine::ClipFile&) override { return true; }
+    void StopEffect(int) override {}
+    bool EffectPlaying(int) const override { return false; }
+    void SetEffectVolume(int channel, float v) override { effect[channel] = v; }
+    void Update(double) override {}
+};
+
+TEST(AudioSystem, WhileSuspendedEverySourceIsSilentAndTheGameVolumesComeBackAfter) {
+    TestPlatform platform;
+    auto probe = std::make_unique<VolumeProbe>();
+    VolumeProbe* out = probe.get();
+    AudioSystem audio("", std::move(probe));
+    audio.SetMusicVolume(0.5f);
+    audio.SetEffectVolume(2, 0.75f);
+    audio.SetSuspended(true);
+    EXPECT_EQ(out->music, 0.0f);
+    EXPECT_EQ(out->effect[2], 0.0f);
+    // The game's mixer sets its volumes every frame; they must not unmute a minimised window.
+    audio.SetMusicVolume(0.8f);
+    audio.SetEffectMute(2, false);
+    audio.SetEffectVolume(2, 0.6f);
+    EXPECT_EQ(out->music, 0.0f);
+    EXPECT_EQ(out->effect[2], 0.0f);
+    EXPECT_FLOAT_EQ(audio.MusicVolume(), 0.8f);
+    audio.SetSuspended(false);
+    EXPECT_FLOAT_EQ(out->music, 0.8f);
+    EXPECT_FLOAT_EQ(out->effect[2], 0.6f);
+    EXPECT_FLOAT_EQ(out->effect[3], 1.0f);
+}
+}  // namespace
