@@ -42,7 +42,7 @@ std::string InstallLayout::FindAssetRoot(const std::string& exeDir) {
          {fs::path(exeDir) / "assets", fs::path(exeDir) / ".." / "share" / "tavlo" / "assets"}) {
         std::error_code ec;
         fs::path clean = fs::weakly_canonical(candidate, ec);
-        const std::string dir = (ec ? candidate : clean).string();
+        std::string dir = (ec ? candidate : clean).string();
         if (IsAssetRoot(dir)) return dir;
     }
     return "";
@@ -70,7 +70,7 @@ std::string InstallLayout::SettingsPath(const std::string& given, const std::str
         config = env.xdgConfigHome + "/tavlo/settings.json";
     else if (!env.home.empty())
         config = env.home + "/.config/tavlo/settings.json";
-    const std::string legacy = LegacySettingsPath(dataDir);
+    std::string legacy = LegacySettingsPath(dataDir);
     if (!config.empty() && !IsFile(config) && IsFile(legacy)) return legacy;
     return config.empty() ? legacy : config;
 }
