@@ -7,6 +7,17 @@
 // call that made the request, never on another thread. Add, subtract and
 // inventory act on the account of the last successful login; before one they
 // answer NotLoggedIn. A refused request changes nothing on the backend.
+//
+// Every add and subtract carries a request id that the game makes once per
+// wallet change and keeps until the change is settled. The backend applies an
+// id at most once per account: a repeated id changes nothing and answers with
+// the first result (marked Replayed), whether that was a change or a
+// refusal, so a retry after a lost answer never charges twice. An id reused
+// for a different currency or amount is refused (InvalidArgument).
+//
+// ServiceUnavailable means the outcome is unknown: the request may never
+// have arrived, or it was handled and its answer was lost. Only a retry with
+// the same id tells which. Every other error is the backend's final word.
 #include <functional>
 #include <map>
 #include <string>
@@ -70,9 +81,22 @@ struct LoginResult {
 
 struct ModifyUserVirtualCurrencyResult {
     std::string VirtualCurrency;  // the currency code
-    int Balance = 0;              // the balance after the change
+    int Balance = 0;              // the balance right after the change
     int BalanceChange = 0;        // the signed change that was applied
+    // The answer repeats the first result of an id handled earlier; Balance
+    // is then the balance of that moment, not necessarily today's.
+    bool Replayed = false;
 };
+
+// A request id: 1 to 64 characters of letters, digits, '-', '_' and ':'.
+inline bool ValidBackendRequestId(const std::string& id) {
+    if (id.empty() || id.size() > 64) return false;
+    for (char c : id)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+              c == ':'))
+            return false;
+    return true;
+}
 
 struct GetUserInventoryResult {
     std::map<std::string, int> VirtualCurrency;  // currency code -> balance
@@ -91,12 +115,13 @@ public:
     // without it an unknown id answers AccountNotFound.
     virtual void LoginWithCustomID(const std::string& customId, bool createAccount, Success<LoginResult> onSuccess,
                                    Failure onError) = 0;
-    // Adds amount (0 or more) of the currency.
-    virtual void AddUserVirtualCurrency(const std::string& currencyCode, int amount,
+    // Adds amount (0 or more) of the currency, once per requestId.
+    virtual void AddUserVirtualCurrency(const std::string& currencyCode, int amount, const std::string& requestId,
                                         Success<ModifyUserVirtualCurrencyResult> onSuccess, Failure onError) = 0;
-    // Subtracts amount (0 or more) of the currency; a balance never goes
-    // below zero, so a larger amount answers InsufficientFunds.
-    virtual void SubtractUserVirtualCurrency(const std::string& currencyCode, int amount,
+    // Subtracts amount (0 or more) of the currency, once per requestId; a
+    // balance never goes below zero, so a larger amount answers
+    // InsufficientFunds (and a retry of that id answers it again).
+    virtual void SubtractUserVirtualCurrency(const std::string& currencyCode, int amount, const std::string& requestId,
                                              Success<ModifyUserVirtualCurrencyResult> onSuccess, Failure onError) = 0;
     // The balances of every currency of the account.
     virtual void GetUserInventory(Success<GetUserInventoryResult> onSuccess, Failure onError) = 0;

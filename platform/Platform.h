@@ -7,6 +7,7 @@
 
 class IClock;
 class IRandom;
+class ISecureRandom;
 class ISaveStore;
 class ILogSink;
 class IMainThreadQueue;
@@ -28,6 +29,7 @@ class Settings;
 struct PlatformServices {
     IClock* clock = nullptr;
     IRandom* random = nullptr;
+    ISecureRandom* secureRandom = nullptr;  // null: the operating system's
     ISaveStore* saveStore = nullptr;
     ILogSink* log = nullptr;
     IMainThreadQueue* mainThread = nullptr;

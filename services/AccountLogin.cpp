@@ -3,7 +3,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
-#include "platform/Random.h"
+#include "platform/SecureRandom.h"
 #include "platform/SaveStore.h"
 #include "presentation/PopupOption.h"
 #include "services/WalletCore.h"
@@ -25,9 +25,10 @@ std::string AccountLogin::MaskedId(const std::string& id) {
 }
 
 std::string AccountLogin::NewUUID() {
-    IRandom& random = Platform::Random();
+    // The secure source, never the seeded gameplay one: ids must not repeat
+    // across installations nor follow from a logged seed.
     unsigned char b[16];
-    for (auto& byte : b) byte = static_cast<unsigned char>(random.Below(256));
+    Platform::SecureRandom().Fill(b, sizeof b);
     b[6] = static_cast<unsigned char>(0x40 | (b[6] & 0x0F));  // version 4
     b[8] = static_cast<unsigned char>(0x80 | (b[8] & 0x3F));  // RFC 4122 variant
     static const char kHex[] = "0123456789abcdef";

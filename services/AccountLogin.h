@@ -39,7 +39,7 @@ public:
     static void ReCreateOriginalUUID();
     static bool IsCreateBackendAccount();
     static void CreatedBackendAccount();
-    // A new version-4 UUID in the 36-character lowercase form, from Platform::Random().
+    // A new version-4 UUID in the 36-character lowercase form, from Platform::SecureRandom().
     static std::string NewUUID();
     // The installation id signs in to the backend on its own, so logs show only
     // its first group: "1a2b3c4d-…".

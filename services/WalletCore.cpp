@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
+#include "platform/SecureRandom.h"
 
 #include <fmt/format.h>
 
@@ -52,6 +53,7 @@ void WalletCore::SubtractUserVirtualCurrency(int _num, std::function<void()> _su
 void WalletCore::ChangeVirtualCurrency(const char* api, const char* startMessage, ChangeRequest change, int num,
                                        std::function<void()> success, std::function<void()> error) {
     const uint64_t id = TakeSlots(&success, nullptr, std::move(error));
+    const std::string requestId = Platform::SecureRandomHex(16);
     Log::Info(startMessage);
     Ref<WalletCore> self = MakeRef(this);
     auto onSuccess = [self, id](const ModifyUserVirtualCurrencyResult& r) {
@@ -61,7 +63,8 @@ void WalletCore::ChangeVirtualCurrency(const char* api, const char* startMessage
         if (WalletCore* w = self.Get()) w->OnError(e, id);
     };
     Send(
-        api, [&](IGameBackend& b) { (b.*change)(_targetVirtualCurrencyCode, num, onSuccess, onError); }, onError);
+        api, [&](IGameBackend& b) { (b.*change)(_targetVirtualCurrencyCode, num, requestId, onSuccess, onError); },
+        onError);
 }
 
 void WalletCore::GetUserInventory(std::function<void(int)> _successCB, std::function<void()> _errorCB) {

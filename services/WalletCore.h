@@ -46,7 +46,7 @@ private:
     uint64_t TakeSlots(std::function<void()>* success, std::function<void(int)>* successInt,
                        std::function<void()> error);
     // The backend's add or subtract request, whose answers both go to OnSuccess / OnError.
-    using ChangeRequest = void (IGameBackend::*)(const std::string&, int,
+    using ChangeRequest = void (IGameBackend::*)(const std::string&, int, const std::string&,
                                                  IGameBackend::Success<ModifyUserVirtualCurrencyResult>,
                                                  IGameBackend::Failure);
     void ChangeVirtualCurrency(const char* api, const char* startMessage, ChangeRequest change, int num,

@@ -1,6 +1,9 @@
 #pragma once
 // The script commands of the game backend stand-in:
-//   backend ok | backend fail     every later request succeeds / fails (the data store's too)
+//   backend ok | backend fail     every later request succeeds / fails (the data store's too);
+//                                 ok also ends lost answers
+//   backend lose-answers          every later request is handled, but its answer is lost
+//   backend lose-every N          every Nth handled request loses its answer (0: none)
 //   push MESSAGE                  the data store's push service sends MESSAGE to this device
 //   backend fail-every N          every Nth request fails (0: none)
 //   backend latency MS            answers come MS milliseconds after the request

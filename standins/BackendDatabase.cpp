@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 
-#include <climits>
-
 namespace standins {
 
 namespace {
@@ -43,23 +41,32 @@ bool ValidCurrencyCode(const std::string& code) {
     return true;
 }
 
-BackendError Refusal(BackendErrorKind kind, const char* api, std::string message) {
-    BackendError e;
-    e.Error = kind;
-    e.ApiName = api;
-    e.ErrorMessage = std::move(message);
-    return e;
-}
+using CurrencyRules::Refusal;
+
+// The first results of request ids. Files made before request ids get the
+// table when they are opened, so they keep their format number.
+constexpr const char* kRequestsTable =
+    "CREATE TABLE IF NOT EXISTS currency_requests (player_id TEXT NOT NULL, request_id TEXT NOT NULL, "
+    "code TEXT NOT NULL, requested INTEGER NOT NULL, ok INTEGER NOT NULL, balance_after INTEGER NOT NULL, "
+    "change INTEGER NOT NULL, error TEXT NOT NULL, message TEXT NOT NULL, at TEXT NOT NULL, "
+    "PRIMARY KEY (player_id, request_id)) WITHOUT ROWID";
 }  // namespace
 
 BackendDatabase::OpenResult BackendDatabase::Open(const std::string& requested) {
     const SqliteFileFormat format{"backend database", kApplicationId, kFormatVersion, kTables, kSchema};
     SqliteFile::Opened opened = SqliteFile::Open(requested, format);
     OpenResult result;
-    if (opened.db)
-        result.db.reset(new BackendDatabase(opened.db, std::move(opened.path)));
-    else
+    if (!opened.db) {
         result.error = std::move(opened.error);
+        return result;
+    }
+    if (!SqliteFile::Exec(opened.db, kRequestsTable)) {
+        result.error = fmt::format("the backend database {} cannot keep request ids: {}", opened.path,
+                                   SqliteFile::Error(opened.db));
+        sqlite3_close(opened.db);
+        return result;
+    }
+    result.db.reset(new BackendDatabase(opened.db, std::move(opened.path)));
     return result;
 }
 
@@ -125,12 +132,14 @@ BackendOutcome<LoginResult> BackendDatabase::Login(const std::string& customId, 
 
 BackendOutcome<ModifyUserVirtualCurrencyResult> BackendDatabase::Modify(const std::string& playerId,
                                                                         const std::string& code, int64_t delta,
-                                                                        const char* api) {
+                                                                        const char* api, const std::string& requestId) {
     BackendOutcome<ModifyUserVirtualCurrencyResult> out;
     auto refuse = [&](BackendErrorKind kind, std::string message) {
         out.error = Refusal(kind, api, std::move(message));
         return out;
     };
+    if (!requestId.empty() && !ValidBackendRequestId(requestId))
+        return refuse(BackendErrorKind::InvalidArgument, "the request id is malformed");
     Transaction tx(db_);
     if (!tx.Began()) return refuse(BackendErrorKind::InternalError, SqlError());
     if (!CurrencyDefined(code)) return refuse(BackendErrorKind::UnknownCurrency, "the currency code is not defined");
@@ -139,6 +148,9 @@ BackendOutcome<ModifyUserVirtualCurrencyResult> BackendDatabase::Modify(const st
         account.Bind(1, playerId);
         if (account.Step() != SQLITE_ROW)
             return refuse(BackendErrorKind::AccountNotFound, "the account does not exist");
+    }
+    if (!requestId.empty()) {
+        if (auto first = FirstResultOf(playerId, requestId)) return CurrencyRules::Replay(api, *first, code, delta);
     }
     int64_t balance = 0;
     {
@@ -150,31 +162,64 @@ BackendOutcome<ModifyUserVirtualCurrencyResult> BackendDatabase::Modify(const st
         else if (rc != SQLITE_DONE)
             return refuse(BackendErrorKind::InternalError, SqlError());
     }
-    const int64_t after = balance + delta;
-    if (after < 0)
-        return refuse(BackendErrorKind::InsufficientFunds,
-                      fmt::format("the balance of {} is {}, {} cannot be subtracted", code, balance, -delta));
-    if (after > INT_MAX)
-        return refuse(
-            BackendErrorKind::BalanceLimitExceeded,
-            fmt::format("the balance of {} is {}, adding {} passes the limit {}", code, balance, delta, INT_MAX));
-    {
+    out = CurrencyRules::Apply(api, code, balance, delta);
+    if (out.Ok()) {
+        const int64_t after = out.value->Balance;
         Stmt put(db_,
                  "INSERT INTO balances (player_id, code, balance) VALUES (?1, ?2, ?3) "
                  "ON CONFLICT (player_id, code) DO UPDATE SET balance = excluded.balance");
         put.Bind(1, playerId).Bind(2, code).Bind(3, after);
         if (put.Step() != SQLITE_DONE) return refuse(BackendErrorKind::InternalError, SqlError());
-    }
-    {
         Stmt log(
             db_,
             "INSERT INTO currency_changes (player_id, code, change, balance_after, at) VALUES (?1, ?2, ?3, ?4, ?5)");
         log.Bind(1, playerId).Bind(2, code).Bind(3, delta).Bind(4, after).Bind(5, SqliteFile::UtcNow());
         if (log.Step() != SQLITE_DONE) return refuse(BackendErrorKind::InternalError, SqlError());
     }
+    if (!requestId.empty() && CurrencyRules::ToRemember(out)) {
+        const CurrencyRules::FirstResult first = CurrencyRules::Remember(code, delta, out);
+        Stmt keep(db_,
+                  "INSERT INTO currency_requests (player_id, request_id, code, requested, ok, balance_after, change, "
+                  "error, message, at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+        keep.Bind(1, playerId)
+            .Bind(2, requestId)
+            .Bind(3, code)
+            .Bind(4, delta)
+            .Bind(5, int64_t{first.ok ? 1 : 0})
+            .Bind(6, int64_t{first.balanceAfter})
+            .Bind(7, int64_t{first.change})
+            .Bind(8, std::string(first.ok ? "" : BackendErrorKindName(first.error)))
+            .Bind(9, first.message)
+            .Bind(10, SqliteFile::UtcNow());
+        if (keep.Step() != SQLITE_DONE) return refuse(BackendErrorKind::InternalError, SqlError());
+    }
+    // A refusal changes no balance, but its id's record is kept all the same.
     if (!tx.Commit()) return refuse(BackendErrorKind::InternalError, SqlError());
-    out.value = ModifyUserVirtualCurrencyResult{code, static_cast<int>(after), static_cast<int>(delta)};
     return out;
+}
+
+std::optional<CurrencyRules::FirstResult> BackendDatabase::FirstResultOf(const std::string& playerId,
+                                                                         const std::string& requestId) {
+    Stmt s(db_,
+           "SELECT code, requested, ok, balance_after, change, error, message FROM currency_requests "
+           "WHERE player_id = ?1 AND request_id = ?2");
+    s.Bind(1, playerId).Bind(2, requestId);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    CurrencyRules::FirstResult r;
+    r.currencyCode = s.Text(0);
+    r.requestedChange = s.Int(1);
+    r.ok = s.Int(2) != 0;
+    r.balanceAfter = static_cast<int>(s.Int(3));
+    r.change = static_cast<int>(s.Int(4));
+    r.error = CurrencyRules::ErrorKindNamed(s.Text(5));
+    r.message = s.Text(6);
+    return r;
+}
+
+int BackendDatabase::RequestCount(const std::string& playerId) {
+    Stmt s(db_, "SELECT count(*) FROM currency_requests WHERE player_id = ?1");
+    s.Bind(1, playerId);
+    return s.Step() == SQLITE_ROW ? static_cast<int>(s.Int(0)) : 0;
 }
 
 BackendOutcome<GetUserInventoryResult> BackendDatabase::Inventory(const std::string& playerId) {

@@ -3,12 +3,14 @@
 // its own (as a remote server keeps them; never the game's save store).
 // One account per custom id; every balance stays between 0 and the largest
 // 32-bit value; each change of a balance is written together with its entry
-// in the change history, in one transaction. Values are always bound, never
-// written into SQL text.
+// in the change history, in one transaction, together with the first result
+// of its request id (CurrencyRules). Values are always bound, never written
+// into SQL text.
 //
 // Used by the backend stand-in and the operator commands (the diamond grant).
 // Several processes may open the same file: writes wait for each other.
 #include "platform/GameBackend.h"
+#include "standins/CurrencyRules.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,14 +21,6 @@
 struct sqlite3;
 
 namespace standins {
-
-// A request's answer: the value, or why it was refused.
-template <class T>
-struct BackendOutcome {
-    std::optional<T> value;
-    BackendError error;
-    bool Ok() const { return value.has_value(); }
-};
 
 class BackendDatabase {
 public:
@@ -47,9 +41,17 @@ public:
 
     // Finds the account of customId; with create, an unknown id gets a new account.
     BackendOutcome<LoginResult> Login(const std::string& customId, bool create);
-    // Changes the balance of currencyCode on the account by delta (either sign).
+    // Changes the balance of currencyCode on the account by delta (either
+    // sign), at most once for requestId (a repeat answers the first result).
+    // An empty requestId is an operator's change (a store purchase), kept
+    // under no id.
     BackendOutcome<ModifyUserVirtualCurrencyResult> Modify(const std::string& playerId, const std::string& currencyCode,
-                                                           int64_t delta, const char* apiName);
+                                                           int64_t delta, const char* apiName,
+                                                           const std::string& requestId = "");
+    // The first result kept for requestId on the account, if any.
+    std::optional<CurrencyRules::FirstResult> FirstResultOf(const std::string& playerId, const std::string& requestId);
+    // Request ids handled on the account.
+    int RequestCount(const std::string& playerId);
     // Every defined currency with the account's balance (0 when never changed).
     BackendOutcome<GetUserInventoryResult> Inventory(const std::string& playerId);
 

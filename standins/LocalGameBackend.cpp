@@ -27,6 +27,8 @@ LocalGameBackend::Options LocalGameBackend::OptionsFrom(const Settings& settings
     o.latencyMs = std::max(0, settings.Int("backend.latencyMs", o.latencyMs));
     o.fail = settings.Bool("backend.fail", o.fail);
     o.failEvery = std::max(0, settings.Int("backend.failEvery", o.failEvery));
+    o.loseAnswers = settings.Bool("backend.loseAnswers", o.loseAnswers);
+    o.loseAnswerEvery = std::max(0, settings.Int("backend.loseAnswerEvery", o.loseAnswerEvery));
     return o;
 }
 
@@ -39,6 +41,7 @@ LocalGameBackend::LocalGameBackend(const std::string& dbPath, Options options) :
     }
     SetLatencyMs(options.latencyMs);
     SetFailEvery(options.failEvery);
+    SetLoseAnswerEvery(options.loseAnswerEvery);
 }
 
 LocalGameBackend::~LocalGameBackend() = default;
@@ -92,7 +95,18 @@ void LocalGameBackend::Pump() {
                 if (onError) onError(e);
             };
         } else {
+            const int acceptedBefore = accepted_, refusedBefore = refused_;
             answer = r.handle();
+            ++reached_;
+            if (options_.loseAnswers || (options_.loseAnswerEvery > 0 && reached_ % options_.loseAnswerEvery == 0)) {
+                // Handled and kept; only the answer goes missing.
+                accepted_ = acceptedBefore;
+                refused_ = refusedBefore;
+                ++lost_;
+                answer = [onError = r.onError, e = Unavailable(r.api, "the connection closed before the answer")] {
+                    if (onError) onError(e);
+                };
+            }
         }
         Platform::MainThread().Post(std::move(answer));
     }
@@ -116,40 +130,39 @@ void LocalGameBackend::LoginWithCustomID(const std::string& customId, bool creat
 }
 
 BackendOutcome<ModifyUserVirtualCurrencyResult> LocalGameBackend::Modify(const char* api, const std::string& code,
-                                                                         int amount, int sign) {
+                                                                         int amount, int sign,
+                                                                         const std::string& requestId) {
     BackendOutcome<ModifyUserVirtualCurrencyResult> out;
     if (playerId_.empty()) {
-        out.error.Error = BackendErrorKind::NotLoggedIn;
-        out.error.ApiName = api;
-        out.error.ErrorMessage = "no player is logged in";
+        out.error = CurrencyRules::Refusal(BackendErrorKind::NotLoggedIn, api, "no player is logged in");
         return out;
     }
-    if (amount < 0) {
-        out.error.Error = BackendErrorKind::InvalidArgument;
-        out.error.ApiName = api;
-        out.error.ErrorMessage = fmt::format("the amount must not be negative (was {})", amount);
+    if (auto refusal = CurrencyRules::Check(api, amount, requestId)) {
+        out.error = *refusal;
         return out;
     }
-    return db_->Modify(playerId_, code, static_cast<int64_t>(sign) * amount, api);
+    return db_->Modify(playerId_, code, static_cast<int64_t>(sign) * amount, api, requestId);
 }
 
-void LocalGameBackend::AddUserVirtualCurrency(const std::string& currencyCode, int amount,
+void LocalGameBackend::AddUserVirtualCurrency(const std::string& currencyCode, int amount, const std::string& requestId,
                                               Success<ModifyUserVirtualCurrencyResult> onSuccess, Failure onError) {
     Enqueue(
         "AddUserVirtualCurrency",
-        [this, currencyCode, amount, onSuccess, onError] {
-            return Deliver(Modify("AddUserVirtualCurrency", currencyCode, amount, +1), onSuccess, onError);
+        [this, currencyCode, amount, requestId, onSuccess, onError] {
+            return Deliver(Modify("AddUserVirtualCurrency", currencyCode, amount, +1, requestId), onSuccess, onError);
         },
         onError);
 }
 
 void LocalGameBackend::SubtractUserVirtualCurrency(const std::string& currencyCode, int amount,
+                                                   const std::string& requestId,
                                                    Success<ModifyUserVirtualCurrencyResult> onSuccess,
                                                    Failure onError) {
     Enqueue(
         "SubtractUserVirtualCurrency",
-        [this, currencyCode, amount, onSuccess, onError] {
-            return Deliver(Modify("SubtractUserVirtualCurrency", currencyCode, amount, -1), onSuccess, onError);
+        [this, currencyCode, amount, requestId, onSuccess, onError] {
+            return Deliver(Modify("SubtractUserVirtualCurrency", currencyCode, amount, -1, requestId), onSuccess,
+                           onError);
         },
         onError);
 }

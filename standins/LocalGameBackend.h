@@ -10,8 +10,12 @@
 // frame; tests call Pump() and drain the queue themselves.
 //
 // Faults on request: fail every request (settings "backend.fail", script
-// `backend fail`), or every Nth one ("backend.failEvery"). A failed request
-// answers ServiceUnavailable and changes nothing. Main thread only.
+// `backend fail`), or every Nth one ("backend.failEvery"); a failed request
+// answers ServiceUnavailable and changes nothing. Or lose the answers: the
+// request is handled and its change kept, but the game hears
+// ServiceUnavailable, as when a connection drops after the server has acted
+// ("backend.loseAnswers", `backend lose-answers`; every Nth:
+// "backend.loseAnswerEvery", `backend lose-every N`). Main thread only.
 #include "platform/GameBackend.h"
 #include "standins/BackendDatabase.h"
 
@@ -30,8 +34,11 @@ public:
         int latencyMs = 100;  // time between a request and its answer
         bool fail = false;    // every request fails
         int failEvery = 0;    // when above 0, every Nth request fails
+        bool loseAnswers = false;  // every request is handled, its answer lost
+        int loseAnswerEvery = 0;   // when above 0, every Nth handled request loses its answer
     };
-    // "backend.latencyMs", "backend.fail", "backend.failEvery".
+    // "backend.latencyMs", "backend.fail", "backend.failEvery",
+    // "backend.loseAnswers", "backend.loseAnswerEvery".
     static Options OptionsFrom(const Settings& settings);
 
     // Opens the database at dbPath. When it cannot be used, the error is
@@ -43,9 +50,9 @@ public:
 
     void LoginWithCustomID(const std::string& customId, bool createAccount, Success<LoginResult> onSuccess,
                            Failure onError) override;
-    void AddUserVirtualCurrency(const std::string& currencyCode, int amount,
+    void AddUserVirtualCurrency(const std::string& currencyCode, int amount, const std::string& requestId,
                                 Success<ModifyUserVirtualCurrencyResult> onSuccess, Failure onError) override;
-    void SubtractUserVirtualCurrency(const std::string& currencyCode, int amount,
+    void SubtractUserVirtualCurrency(const std::string& currencyCode, int amount, const std::string& requestId,
                                      Success<ModifyUserVirtualCurrencyResult> onSuccess, Failure onError) override;
     void GetUserInventory(Success<GetUserInventoryResult> onSuccess, Failure onError) override;
 
@@ -57,6 +64,8 @@ public:
     // Faults and latency, changed at run time by tests and the script.
     void SetFailing(bool fail) { options_.fail = fail; }
     void SetFailEvery(int n) { options_.failEvery = n > 0 ? n : 0; }
+    void SetLosingAnswers(bool lose) { options_.loseAnswers = lose; }
+    void SetLoseAnswerEvery(int n) { options_.loseAnswerEvery = n > 0 ? n : 0; }
     void SetLatencyMs(int ms) { options_.latencyMs = ms > 0 ? ms : 0; }
     const Options& CurrentOptions() const { return options_; }
 
@@ -73,6 +82,8 @@ public:
     // Requests answered with success / with an error since creation.
     int Accepted() const { return accepted_; }
     int Refused() const { return refused_; }
+    // Requests handled whose answer was lost on the way (counted in neither above).
+    int Lost() const { return lost_; }
 
 private:
     struct Request {
@@ -88,7 +99,7 @@ private:
     std::function<void()> Deliver(const BackendOutcome<T>& outcome, const Success<T>& onSuccess,
                                   const Failure& onError);
     BackendOutcome<ModifyUserVirtualCurrencyResult> Modify(const char* api, const std::string& code, int amount,
-                                                           int sign);
+                                                           int sign, const std::string& requestId);
     double Now() const;
 
     std::unique_ptr<BackendDatabase> db_;
@@ -97,9 +108,11 @@ private:
     std::deque<Request> queue_;
     std::string playerId_;
     long long handled_ = 0;
+    long long reached_ = 0;  // requests that reached the database
     bool takeNextNewId_ = false;
     int accepted_ = 0;
     int refused_ = 0;
+    int lost_ = 0;
 };
 
 }  // namespace standins

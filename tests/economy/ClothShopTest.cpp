@@ -36,9 +36,10 @@ class RecordingBackend final : public IGameBackend {
 public:
     std::vector<int> subtracts;
     void LoginWithCustomID(const std::string&, bool, Success<LoginResult>, Failure) override {}
-    void AddUserVirtualCurrency(const std::string&, int, Success<ModifyUserVirtualCurrencyResult>, Failure) override {}
-    void SubtractUserVirtualCurrency(const std::string& code, int amount, Success<ModifyUserVirtualCurrencyResult>,
-                                     Failure) override {
+    void AddUserVirtualCurrency(const std::string&, int, const std::string&, Success<ModifyUserVirtualCurrencyResult>,
+                                Failure) override {}
+    void SubtractUserVirtualCurrency(const std::string& code, int amount, const std::string&,
+                                     Success<ModifyUserVirtualCurrencyResult>, Failure) override {
         EXPECT_EQ(code, "DI");
         subtracts.push_back(amount);
     }

@@ -35,9 +35,10 @@ class RecordingBackend final : public IGameBackend {
 public:
     std::vector<int> subtracts;
     void LoginWithCustomID(const std::string&, bool, Success<LoginResult>, Failure) override {}
-    void AddUserVirtualCurrency(const std::string&, int, Success<ModifyUserVirtualCurrencyResult>, Failure) override {}
-    void SubtractUserVirtualCurrency(const std::string&, int amount, Success<ModifyUserVirtualCurrencyResult>,
-                                     Failure) override {
+    void AddUserVirtualCurrency(const std::string&, int, const std::string&, Success<ModifyUserVirtualCurrencyResult>,
+                                Failure) override {}
+    void SubtractUserVirtualCurrency(const std::string&, int amount, const std::string&,
+                                     Success<ModifyUserVirtualCurrencyResult>, Failure) override {
         subtracts.push_back(amount);
     }
     void GetUserInventory(Success<GetUserInventoryResult>, Failure) override {}

@@ -3,7 +3,9 @@
 // already uses, and failures that leave the game running without paid diamonds.
 #include "engine/Engine.h"
 #include "engine/World.h"
+#include "engine/SeededRandom.h"
 #include "platform/SceneManager.h"
+#include "platform/SecureRandom.h"
 #include "services/AccountLogin.h"
 #include "services/ServicesLayout.h"
 #include "services/WalletCore.h"
@@ -242,6 +244,38 @@ TEST_F(AccountLoginTest, TheUuidIsFormedFromTheRandomSourceAndStableOnceStored) 
     const std::string replaced = AccountLogin::GetOriginalUUID();
     EXPECT_TRUE(IsV4Uuid(replaced));
     EXPECT_EQ(StoredUuid(), replaced);
+}
+
+// Bytes counting up from a start, to show where the id's bytes come from.
+class CountingSecureRandom final : public ISecureRandom {
+public:
+    uint8_t next = 0;
+    void Fill(uint8_t* out, size_t n) override {
+        for (size_t i = 0; i < n; ++i) out[i] = next++;
+    }
+};
+
+TEST_F(AccountLoginTest, TheUuidComesFromTheSecureSourceNeverFromTheSeededGameplayOne) {
+    // The installed secure source makes the id (version and variant bits set on top).
+    CountingSecureRandom counting;
+    tp.services.secureRandom = &counting;
+    Platform::Install(tp.services);
+    EXPECT_EQ(AccountLogin::NewUUID(), "00010203-0405-4607-8809-0a0b0c0d0e0f");
+
+    // The operating system's source: two installations with the same gameplay seed differ.
+    tp.services.secureRandom = nullptr;
+    Platform::Install(tp.services);
+    std::string ids[2];
+    for (std::string& id : ids) {
+        engine::SeededRandom seeded(1234);
+        tp.services.random = &seeded;
+        Platform::Install(tp.services);
+        id = AccountLogin::NewUUID();
+        EXPECT_TRUE(IsV4Uuid(id)) << id;
+    }
+    EXPECT_NE(ids[0], ids[1]);
+    tp.services.random = &tp.random;
+    Platform::Install(tp.services);
 }
 
 TEST_F(AccountLoginTest, BuildingTheFirstSceneAgainKeepsOneWalletAndLogsInAgain) {

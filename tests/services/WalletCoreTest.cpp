@@ -23,6 +23,7 @@ public:
         std::string api;
         std::string code;
         int amount;
+        std::string requestId;
         Success<ModifyUserVirtualCurrencyResult> ok;
         Failure err;
     };
@@ -46,13 +47,13 @@ public:
         logins.push_back({id, create, ok, err});
         if (autoLogin) Platform::MainThread().Post([ok, r = *autoLogin] { ok(r); });
     }
-    void AddUserVirtualCurrency(const std::string& code, int amount, Success<ModifyUserVirtualCurrencyResult> ok,
-                                Failure err) override {
-        modifies.push_back({"add", code, amount, ok, err});
+    void AddUserVirtualCurrency(const std::string& code, int amount, const std::string& id,
+                                Success<ModifyUserVirtualCurrencyResult> ok, Failure err) override {
+        modifies.push_back({"add", code, amount, id, ok, err});
     }
-    void SubtractUserVirtualCurrency(const std::string& code, int amount, Success<ModifyUserVirtualCurrencyResult> ok,
-                                     Failure err) override {
-        modifies.push_back({"subtract", code, amount, ok, err});
+    void SubtractUserVirtualCurrency(const std::string& code, int amount, const std::string& id,
+                                     Success<ModifyUserVirtualCurrencyResult> ok, Failure err) override {
+        modifies.push_back({"subtract", code, amount, id, ok, err});
     }
     void GetUserInventory(Success<GetUserInventoryResult> ok, Failure err) override {
         inventories.push_back({ok, err});
@@ -241,13 +242,13 @@ public:
     void LoginWithCustomID(const std::string& id, bool create, Success<LoginResult> ok, Failure err) override {
         inner_.LoginWithCustomID(id, create, ok, err);
     }
-    void AddUserVirtualCurrency(const std::string& code, int amount, Success<ModifyUserVirtualCurrencyResult> ok,
-                                Failure err) override {
-        inner_.AddUserVirtualCurrency(code, amount, Wrap(ok), Wrap(err));
+    void AddUserVirtualCurrency(const std::string& code, int amount, const std::string& id,
+                                Success<ModifyUserVirtualCurrencyResult> ok, Failure err) override {
+        inner_.AddUserVirtualCurrency(code, amount, id, Wrap(ok), Wrap(err));
     }
-    void SubtractUserVirtualCurrency(const std::string& code, int amount, Success<ModifyUserVirtualCurrencyResult> ok,
-                                     Failure err) override {
-        inner_.SubtractUserVirtualCurrency(code, amount, Wrap(ok), Wrap(err));
+    void SubtractUserVirtualCurrency(const std::string& code, int amount, const std::string& id,
+                                     Success<ModifyUserVirtualCurrencyResult> ok, Failure err) override {
+        inner_.SubtractUserVirtualCurrency(code, amount, id, Wrap(ok), Wrap(err));
     }
     void GetUserInventory(Success<GetUserInventoryResult> ok, Failure err) override {
         inner_.GetUserInventory(ok, err);

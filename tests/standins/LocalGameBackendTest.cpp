@@ -6,6 +6,7 @@
 #include "standins/BackendCommands.h"
 #include "standins/BackendDatabase.h"
 #include "standins/LocalGameBackend.h"
+#include "standins/SqliteFile.h"
 #include "platform/Settings.h"
 #include "tests/support/TestPlatform.h"
 
@@ -73,16 +74,20 @@ protected:
         EXPECT_TRUE(a.value.has_value()) << (a.error ? a.error->GenerateErrorReport() : "no answer");
         return a.value ? a.value->PlayerId : "";
     }
-    ModifyAnswer Change(LocalGameBackend& backend, int amount, const std::string& code = "DI") {
+    // A change under a new request id, unless one is given.
+    ModifyAnswer Change(LocalGameBackend& backend, int amount, const std::string& code = "DI",
+                        std::string requestId = "") {
+        if (requestId.empty()) requestId = "r" + std::to_string(++requests_);
         ModifyAnswer a;
         if (amount >= 0)
-            backend.AddUserVirtualCurrency(code, amount, a.OnSuccess(), a.OnError());
+            backend.AddUserVirtualCurrency(code, amount, requestId, a.OnSuccess(), a.OnError());
         else
-            backend.SubtractUserVirtualCurrency(code, -amount, a.OnSuccess(), a.OnError());
+            backend.SubtractUserVirtualCurrency(code, -amount, requestId, a.OnSuccess(), a.OnError());
         Settle(backend);
         EXPECT_TRUE(a.delivered);
         return a;
     }
+    int requests_ = 0;
 };
 
 TEST_F(LocalGameBackendTest, LoginFindsOrCreatesOneAccountPerCustomId) {
@@ -190,9 +195,9 @@ TEST_F(LocalGameBackendTest, SubtractingNothingIsAcceptedAndANegativeAmountIsNot
     LocalGameBackend backend(DbPath(), Instant());
     const std::string player = LoginNow(backend, "a");
     ModifyAnswer zero;
-    backend.SubtractUserVirtualCurrency("DI", 0, zero.OnSuccess(), zero.OnError());
+    backend.SubtractUserVirtualCurrency("DI", 0, "z", zero.OnSuccess(), zero.OnError());
     ModifyAnswer negative;
-    backend.AddUserVirtualCurrency("DI", -5, negative.OnSuccess(), negative.OnError());
+    backend.AddUserVirtualCurrency("DI", -5, "n", negative.OnSuccess(), negative.OnError());
     Settle(backend);
     ASSERT_TRUE(zero.value.has_value());
     EXPECT_EQ(zero.value->Balance, 0);
@@ -204,7 +209,7 @@ TEST_F(LocalGameBackendTest, SubtractingNothingIsAcceptedAndANegativeAmountIsNot
 TEST_F(LocalGameBackendTest, CurrencyRequestsNeedALogin) {
     LocalGameBackend backend(DbPath(), Instant());
     ModifyAnswer add;
-    backend.AddUserVirtualCurrency("DI", 10, add.OnSuccess(), add.OnError());
+    backend.AddUserVirtualCurrency("DI", 10, "a", add.OnSuccess(), add.OnError());
     InventoryAnswer inv;
     backend.GetUserInventory(inv.OnSuccess(), inv.OnError());
     Settle(backend);
@@ -256,11 +261,12 @@ TEST_F(LocalGameBackendTest, AnswersComeAfterTheLatencyInRequestOrderNeverInside
         "a", true, [&](const LoginResult&) { order.push_back("login"); },
         [&](const BackendError&) { order.push_back("login failed"); });
     backend.AddUserVirtualCurrency(
-        "DI", 10,
+        "DI", 10, "add",
         [&](const ModifyUserVirtualCurrencyResult& r) { order.push_back("add " + std::to_string(r.Balance)); },
         [&](const BackendError&) { order.push_back("add failed"); });
     backend.SubtractUserVirtualCurrency(
-        "DI", 4, [&](const ModifyUserVirtualCurrencyResult& r) { order.push_back("sub " + std::to_string(r.Balance)); },
+        "DI", 4, "sub",
+        [&](const ModifyUserVirtualCurrencyResult& r) { order.push_back("sub " + std::to_string(r.Balance)); },
         [&](const BackendError&) { order.push_back("sub failed"); });
     EXPECT_TRUE(order.empty());
     backend.Pump();
@@ -307,15 +313,145 @@ TEST_F(LocalGameBackendTest, InjectedFailuresAnswerUnavailableAndChangeNothing) 
     EXPECT_EQ(backend.Database()->Balance(player, "DI"), 34);
 }
 
+TEST_F(LocalGameBackendTest, ARequestIdIsAppliedOnceAndARepeatAnswersTheFirstResult) {
+    // Each case: changes sent in order, each with its id; the answer and the balance after.
+    struct Step {
+        int change;
+        const char* id;
+        bool ok;
+        bool replayed;
+        int balanceInAnswer;  // when ok
+        BackendErrorKind error;
+        int storedBalance;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    using K = BackendErrorKind;
+    const Case cases[] = {
+        {"a repeated grant adds once", {{100, "g1", true, false, 100, {}, 100}, {100, "g1", true, true, 100, {}, 100}}},
+        {"a repeated spend charges once, later changes show in a new id only",
+         {{100, "g1", true, false, 100, {}, 100},
+          {-30, "s1", true, false, 70, {}, 70},
+          {-30, "s1", true, true, 70, {}, 70},
+          {-30, "s2", true, false, 40, {}, 40},
+          {-30, "s1", true, true, 70, {}, 40}}},
+        {"a refusal is the first result too",
+         {{-5, "s1", false, false, 0, K::InsufficientFunds, 0},
+          {10, "g1", true, false, 10, {}, 10},
+          {-5, "s1", false, false, 0, K::InsufficientFunds, 10}}},
+        {"an id reused for another amount or sign is refused",
+         {{10, "g1", true, false, 10, {}, 10},
+          {11, "g1", false, false, 0, K::InvalidArgument, 10},
+          {-10, "g1", false, false, 0, K::InvalidArgument, 10}}},
+        {"a malformed id is refused",
+         {{10, "", false, false, 0, K::InvalidArgument, 0},
+          {10, "bad id; DROP TABLE", false, false, 0, K::InvalidArgument, 0}}},
+    };
+    int account = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocalGameBackend backend(DbPath(), Instant());
+        const std::string player = LoginNow(backend, "case-" + std::to_string(++account));
+        for (const Step& st : c.steps) {
+            SCOPED_TRACE(st.id);
+            ModifyAnswer a;
+            if (st.change >= 0)
+                backend.AddUserVirtualCurrency("DI", st.change, st.id, a.OnSuccess(), a.OnError());
+            else
+                backend.SubtractUserVirtualCurrency("DI", -st.change, st.id, a.OnSuccess(), a.OnError());
+            Settle(backend);
+            ASSERT_EQ(a.value.has_value(), st.ok) << (a.error ? a.error->GenerateErrorReport() : "");
+            if (st.ok) {
+                EXPECT_EQ(a.value->Replayed, st.replayed);
+                EXPECT_EQ(a.value->Balance, st.balanceInAnswer);
+                EXPECT_EQ(a.value->BalanceChange, st.change);
+            } else {
+                EXPECT_EQ(a.error->Error, st.error);
+            }
+            EXPECT_EQ(backend.Database()->Balance(player, "DI"), st.storedBalance);
+            EXPECT_EQ(backend.Database()->SumOfChanges(player, "DI"), st.storedBalance);
+        }
+    }
+}
+
+TEST_F(LocalGameBackendTest, ARequestIdBelongsToItsAccount) {
+    LocalGameBackend backend(DbPath(), Instant());
+    const std::string a = LoginNow(backend, "a");
+    EXPECT_TRUE(Change(backend, 10, "DI", "same").value.has_value());
+    const std::string b = LoginNow(backend, "b");
+    ModifyAnswer other = Change(backend, 10, "DI", "same");
+    ASSERT_TRUE(other.value.has_value());
+    EXPECT_FALSE(other.value->Replayed);
+    EXPECT_EQ(backend.Database()->Balance(a, "DI"), 10);
+    EXPECT_EQ(backend.Database()->Balance(b, "DI"), 10);
+}
+
+TEST_F(LocalGameBackendTest, ALostAnswerIsHandledAndARetryWithTheSameIdGetsTheFirstResult) {
+    LocalGameBackend backend(DbPath(), Instant());
+    const std::string player = LoginNow(backend, "a");
+    EXPECT_TRUE(Change(backend, 100).value.has_value());
+
+    backend.SetLosingAnswers(true);
+    ModifyAnswer lost = Change(backend, -40, "DI", "buy-1");
+    ASSERT_TRUE(lost.error.has_value());
+    EXPECT_EQ(lost.error->Error, BackendErrorKind::ServiceUnavailable);
+    EXPECT_EQ(backend.Database()->Balance(player, "DI"), 60);  // handled all the same
+    EXPECT_EQ(backend.Lost(), 1);
+
+    backend.SetLosingAnswers(false);
+    ModifyAnswer retry = Change(backend, -40, "DI", "buy-1");
+    ASSERT_TRUE(retry.value.has_value());
+    EXPECT_TRUE(retry.value->Replayed);
+    EXPECT_EQ(retry.value->Balance, 60);
+    EXPECT_EQ(backend.Database()->Balance(player, "DI"), 60);  // charged once
+
+    // Every second handled request from now on: requests 1 and 3 answer, 2 and 4 are lost.
+    backend.SetLoseAnswerEvery(2);
+    std::vector<bool> answered;
+    for (int i = 0; i < 4; ++i) answered.push_back(Change(backend, 1).value.has_value());
+    EXPECT_EQ(answered, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(backend.Database()->Balance(player, "DI"), 64);
+}
+
+TEST_F(LocalGameBackendTest, ABackendFileFromBeforeRequestIdsOpensAndKeepsItsBalances) {
+    std::string player;
+    {
+        LocalGameBackend backend(DbPath(), Instant());
+        player = LoginNow(backend, "old");
+        Change(backend, 70);
+    }
+    {
+        // As an earlier game left it: no table of request ids.
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(DbPath().c_str(), &raw), SQLITE_OK);
+        ASSERT_TRUE(standins::SqliteFile::Exec(raw, "DROP TABLE currency_requests"));
+        sqlite3_close(raw);
+    }
+    LocalGameBackend reopened(DbPath(), Instant());
+    ASSERT_NE(reopened.Database(), nullptr);
+    EXPECT_EQ(reopened.Database()->Balance(player, "DI"), 70);
+    LoginNow(reopened, "old");
+    EXPECT_EQ(Change(reopened, -20, "DI", "x").value->Balance, 50);
+    EXPECT_TRUE(Change(reopened, -20, "DI", "x").value->Replayed);
+    EXPECT_EQ(reopened.Database()->RequestCount(player), 1);
+}
+
 TEST_F(LocalGameBackendTest, SettingsChooseLatencyAndFaults) {
-    Settings s(nlohmann::json::parse(R"({"backend": {"latencyMs": 40, "fail": true, "failEvery": 4}})"));
+    Settings s(nlohmann::json::parse(
+        R"({"backend": {"latencyMs": 40, "fail": true, "failEvery": 4, "loseAnswers": true, "loseAnswerEvery": 3}})"));
     auto o = LocalGameBackend::OptionsFrom(s);
     EXPECT_EQ(o.latencyMs, 40);
     EXPECT_TRUE(o.fail);
     EXPECT_EQ(o.failEvery, 4);
+    EXPECT_TRUE(o.loseAnswers);
+    EXPECT_EQ(o.loseAnswerEvery, 3);
     auto d = LocalGameBackend::OptionsFrom(Settings());
     EXPECT_FALSE(d.fail);
     EXPECT_EQ(d.failEvery, 0);
+    EXPECT_FALSE(d.loseAnswers);
+    EXPECT_EQ(d.loseAnswerEvery, 0);
     EXPECT_EQ(
         LocalGameBackend::OptionsFrom(Settings(nlohmann::json::parse(R"({"backend": {"latencyMs": -5}})"))).latencyMs,
         0);
@@ -403,6 +539,12 @@ TEST_F(LocalGameBackendTest, ScriptCommandsSwitchFaultsAndLatency) {
     EXPECT_FALSE(backend.CurrentOptions().fail);
     EXPECT_EQ(backend.CurrentOptions().latencyMs, 300);
     EXPECT_EQ(backend.CurrentOptions().failEvery, 2);
+    ASSERT_EQ(runner.RunText("backend lose-answers\nbackend lose-every 3\n", "s.tavlo"), 0) << runner.LastError();
+    EXPECT_TRUE(backend.CurrentOptions().loseAnswers);
+    EXPECT_EQ(backend.CurrentOptions().loseAnswerEvery, 3);
+    ASSERT_EQ(runner.RunText("backend ok\nbackend fail-every 2\n", "s.tavlo"), 0) << runner.LastError();
+    EXPECT_FALSE(backend.CurrentOptions().loseAnswers);
+    EXPECT_EQ(backend.CurrentOptions().loseAnswerEvery, 0);
 
     // The engine's frames pump the stand-in: with 300 ms, 0.2 s is too early, 0.4 s is enough.
     bool answered = false;
@@ -420,7 +562,8 @@ TEST_F(LocalGameBackendTest, ScriptCommandsSwitchFaultsAndLatency) {
     EXPECT_EQ(runner.RunText("expect-paid-diamonds 12\n", "p.tavlo"), 1);
     EXPECT_NE(runner.LastError().find("expected 12 paid diamonds, found 120"), std::string::npos);
 
-    for (const char* bad : {"backend maybe\n", "backend latency soon\n", "backend fail-every -1\n", "backend\n"}) {
+    for (const char* bad : {"backend maybe\n", "backend latency soon\n", "backend fail-every -1\n",
+                            "backend lose-every x\n", "backend\n"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(runner.RunText(bad, "bad.tavlo"), 1);
         EXPECT_NE(runner.LastError().find("bad.tavlo:1:"), std::string::npos);
