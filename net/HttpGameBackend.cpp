@@ -79,14 +79,15 @@ void HttpGameBackend::LoginWithCustomID(const std::string& customId, bool create
 }
 
 void HttpGameBackend::Modify(const char* api, const char* path, const std::string& code, int amount,
-                             Success<ModifyUserVirtualCurrencyResult> onSuccess, Failure onError) {
+                             const std::string& requestId, Success<ModifyUserVirtualCurrencyResult> onSuccess,
+                             Failure onError) {
     if (token_->empty()) {
         mainThread_.Post([api, onError] {
             if (onError) onError(Error(BackendErrorKind::NotLoggedIn, api, "no login has succeeded yet"));
         });
         return;
     }
-    const json body = {{"currency", code}, {"amount", amount}};
+    const json body = {{"currency", code}, {"amount", amount}, {"requestId", requestId}};
     client_.Post(path, body.dump(), *token_, [api, onSuccess, onError](const HttpAnswer& a) {
         const json j = a.status == 200 ? Parse(a) : json(json::value_t::discarded);
         ModifyUserVirtualCurrencyResult r;
@@ -99,18 +100,21 @@ void HttpGameBackend::Modify(const char* api, const char* path, const std::strin
             return;
         }
         r.VirtualCurrency = j["currency"].get<std::string>();
+        r.Replayed = j.value("replayed", false);
         if (onSuccess) onSuccess(r);
     });
 }
 
-void HttpGameBackend::AddUserVirtualCurrency(const std::string& code, int amount,
+void HttpGameBackend::AddUserVirtualCurrency(const std::string& code, int amount, const std::string& requestId,
                                              Success<ModifyUserVirtualCurrencyResult> onSuccess, Failure onError) {
-    Modify("AddUserVirtualCurrency", "/backend/add", code, amount, std::move(onSuccess), std::move(onError));
+    Modify("AddUserVirtualCurrency", "/backend/add", code, amount, requestId, std::move(onSuccess),
+           std::move(onError));
 }
 
-void HttpGameBackend::SubtractUserVirtualCurrency(const std::string& code, int amount,
+void HttpGameBackend::SubtractUserVirtualCurrency(const std::string& code, int amount, const std::string& requestId,
                                                   Success<ModifyUserVirtualCurrencyResult> onSuccess, Failure onError) {
-    Modify("SubtractUserVirtualCurrency", "/backend/subtract", code, amount, std::move(onSuccess), std::move(onError));
+    Modify("SubtractUserVirtualCurrency", "/backend/subtract", code, amount, requestId, std::move(onSuccess),
+           std::move(onError));
 }
 
 void HttpGameBackend::GetUserInventory(Success<GetUserInventoryResult> onSuccess, Failure onError) {

@@ -19,9 +19,9 @@ public:
 
     void LoginWithCustomID(const std::string& customId, bool createAccount, Success<LoginResult> onSuccess,
                            Failure onError) override;
-    void AddUserVirtualCurrency(const std::string& currencyCode, int amount,
+    void AddUserVirtualCurrency(const std::string& currencyCode, int amount, const std::string& requestId,
                                 Success<ModifyUserVirtualCurrencyResult> onSuccess, Failure onError) override;
-    void SubtractUserVirtualCurrency(const std::string& currencyCode, int amount,
+    void SubtractUserVirtualCurrency(const std::string& currencyCode, int amount, const std::string& requestId,
                                      Success<ModifyUserVirtualCurrencyResult> onSuccess, Failure onError) override;
     void GetUserInventory(Success<GetUserInventoryResult> onSuccess, Failure onError) override;
 
@@ -34,7 +34,7 @@ public:
     static BackendError ErrorOf(const char* api, const HttpAnswer& answer);
 
 private:
-    void Modify(const char* api, const char* path, const std::string& code, int amount,
+    void Modify(const char* api, const char* path, const std::string& code, int amount, const std::string& requestId,
                 Success<ModifyUserVirtualCurrencyResult> onSuccess, Failure onError);
 
     HttpClient client_;

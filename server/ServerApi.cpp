@@ -193,11 +193,16 @@ private:
         if (!currency) return BadRequest("currency must be a currency code");
         if (!amount || !amount->is_number_integer() || amount->get<int64_t>() < 0 || amount->get<int64_t>() > INT_MAX)
             return BadRequest("amount must be a whole number from 0 to 2147483647");
-        auto outcome = c_.backend->Modify(*player, *currency, sign * amount->get<int64_t>(), api);
+        // Every change carries its request id, applied at most once.
+        auto requestId = TextOf(body_, "requestId", 64);
+        if (!requestId || !ValidBackendRequestId(*requestId))
+            return BadRequest("requestId must have 1 to 64 letters, digits, '-', '_' or ':'");
+        auto outcome = c_.backend->Modify(*player, *currency, sign * amount->get<int64_t>(), api, *requestId);
         if (!outcome.Ok()) return Refuse(outcome.error);
         return Answer({{"currency", outcome.value->VirtualCurrency},
                        {"balance", outcome.value->Balance},
-                       {"change", outcome.value->BalanceChange}});
+                       {"change", outcome.value->BalanceChange},
+                       {"replayed", outcome.value->Replayed}});
     }
 
     ApiResponse Inventory() {

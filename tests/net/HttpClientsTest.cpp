@@ -64,20 +64,25 @@ TEST_F(HttpClientsTest, TheBackendAnswersThroughTheQueueInTheOrderOfTheRequests)
 
     auto onChange = [&](const ModifyUserVirtualCurrencyResult& r) { answers.push_back(std::to_string(r.Balance)); };
     auto onError = [&](const BackendError& e) { answers.push_back(BackendErrorKindName(e.Error)); };
-    backend.AddUserVirtualCurrency("DI", 20, onChange, onError);
-    backend.SubtractUserVirtualCurrency("DI", 15, onChange, onError);
-    backend.SubtractUserVirtualCurrency("DI", 15, onChange, onError);
+    auto onReplay = [&](const ModifyUserVirtualCurrencyResult& r) {
+        answers.push_back(std::string(r.Replayed ? "again " : "") + std::to_string(r.Balance));
+    };
+    backend.AddUserVirtualCurrency("DI", 20, "g1", onChange, onError);
+    backend.SubtractUserVirtualCurrency("DI", 15, "s1", onChange, onError);
+    backend.SubtractUserVirtualCurrency("DI", 15, "s2", onChange, onError);
+    // A retry of an id whose answer went missing: the first result, charged once.
+    backend.SubtractUserVirtualCurrency("DI", 15, "s1", onReplay, onError);
     backend.GetUserInventory(
         [&](const GetUserInventoryResult& r) { answers.push_back("DI=" + std::to_string(r.VirtualCurrency.at("DI"))); },
         onError);
-    ASSERT_TRUE(Until([&] { return answers.size() == 5; }));
-    EXPECT_EQ(answers, (std::vector<std::string>{"created", "20", "5", "InsufficientFunds", "DI=5"}));
+    ASSERT_TRUE(Until([&] { return answers.size() == 6; }));
+    EXPECT_EQ(answers, (std::vector<std::string>{"created", "20", "5", "InsufficientFunds", "again 5", "DI=5"}));
 }
 
 TEST_F(HttpClientsTest, RequestsBeforeALoginAreRefusedAndChangeNothing) {
     net::HttpGameBackend backend(Url(), queue);
     std::string kind;
-    backend.SubtractUserVirtualCurrency("DI", 1, nullptr,
+    backend.SubtractUserVirtualCurrency("DI", 1, "s1", nullptr,
                                         [&](const BackendError& e) { kind = BackendErrorKindName(e.Error); });
     EXPECT_TRUE(kind.empty());
     ASSERT_TRUE(Until([&] { return !kind.empty(); }));

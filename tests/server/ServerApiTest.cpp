@@ -23,7 +23,12 @@ TEST_F(ServerApiTest, LoginAddSubtractAndInventoryFollowTheBackendRules) {
 
     auto add = Post("/backend/add", {{"currency", "DI"}, {"amount", 30}}, token);
     ASSERT_EQ(add.status, 200);
-    EXPECT_EQ(Json(add), (json{{"currency", "DI"}, {"balance", 30}, {"change", 30}}));
+    EXPECT_EQ(Json(add), (json{{"currency", "DI"}, {"balance", 30}, {"change", 30}, {"replayed", false}}));
+    // The same id again: the first result, applied once.
+    auto repeated = Post("/backend/add", {{"currency", "DI"}, {"amount", 30}, {"requestId", "t1"}}, token);
+    EXPECT_EQ(Json(repeated), (json{{"currency", "DI"}, {"balance", 30}, {"change", 30}, {"replayed", true}}));
+    EXPECT_EQ(Post("/backend/add", {{"currency", "DI"}, {"amount", 30}, {"requestId", "no spaces"}}, token).status,
+              400);
     auto spend = Post("/backend/subtract", {{"currency", "DI"}, {"amount", 31}}, token);
     EXPECT_EQ(spend.status, 409);
     EXPECT_EQ(Json(spend)["error"], "InsufficientFunds");
@@ -97,16 +102,17 @@ TEST_F(ServerApiTest, TwoSpendsOnTheLastDiamondsNeverBothPass) {
     // A second storage on the same folder stands for a second server process.
     server::ServerStorage other(dir.Path());
     server::ServerApi otherApi(other, [this] { return now.load(); });
-    const json spend = {{"currency", "DI"}, {"amount", 10}};
     for (int round = 0; round < 20; ++round) {
+        const json spend1 = {{"currency", "DI"}, {"amount", 10}, {"requestId", "a" + std::to_string(round)}};
+        const json spend2 = {{"currency", "DI"}, {"amount", 10}, {"requestId", "b" + std::to_string(round)}};
         ASSERT_EQ(Post("/backend/add", {{"currency", "DI"}, {"amount", 10}}, token).status, 200);
         int passed = 0;
         std::atomic<int> okCount{0};
         std::thread t1([&] {
-            if (api.Handle({"/backend/subtract", "Bearer " + token, spend.dump()}).status == 200) ++okCount;
+            if (api.Handle({"/backend/subtract", "Bearer " + token, spend1.dump()}).status == 200) ++okCount;
         });
         std::thread t2([&] {
-            if (otherApi.Handle({"/backend/subtract", "Bearer " + token, spend.dump()}).status == 200) ++okCount;
+            if (otherApi.Handle({"/backend/subtract", "Bearer " + token, spend2.dump()}).status == 200) ++okCount;
         });
         t1.join();
         t2.join();

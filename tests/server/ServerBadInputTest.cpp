@@ -62,6 +62,8 @@ TEST_F(ServerBadInputTest, EveryBadRequestIsRefusedWithA4xxAndStoresNothing) {
         {"amount as text", "/backend/add", "mine", R"({"currency":"DI","amount":"5"})"},
         {"amount fractional", "/backend/add", "mine", R"({"currency":"DI","amount":5.5})"},
         {"amount negative", "/backend/add", "mine", R"({"currency":"DI","amount":-5})"},
+        {"request id missing", "/backend/add", "mine", R"({"currency":"DI","amount":5})"},
+        {"request id quote", "/backend/add", "mine", json{{"currency", "DI"}, {"amount", 5}, {"requestId", kQuote}}.dump()},
         {"amount negative spend", "/backend/subtract", "mine", R"({"currency":"DI","amount":-5})"},
         {"amount past int", "/backend/add", "mine", R"({"currency":"DI","amount":2147483648})"},
         {"amount huge", "/backend/add", "mine", R"({"currency":"DI","amount":1e300})"},
@@ -69,8 +71,8 @@ TEST_F(ServerBadInputTest, EveryBadRequestIsRefusedWithA4xxAndStoresNothing) {
         {"amount missing", "/backend/add", "mine", R"({"currency":"DI"})"},
         {"currency number", "/backend/add", "mine", R"({"currency":1,"amount":5})"},
         {"currency quote", "/backend/add", "mine", json{{"currency", kQuote}, {"amount", 5}}.dump()},
-        {"add past the limit", "/backend/add", "mine", R"({"currency":"DI","amount":2147483647})"},
-        {"spend past the balance", "/backend/subtract", "mine", R"({"currency":"DI","amount":8})"},
+        {"add past the limit", "/backend/add", "mine", R"({"currency":"DI","amount":2147483647,"requestId":"x1"})"},
+        {"spend past the balance", "/backend/subtract", "mine", R"({"currency":"DI","amount":8,"requestId":"x2"})"},
         {"no token", "/backend/add", "none", R"({"currency":"DI","amount":5})"},
         {"not bearer", "/backend/add", "Basic abc", R"({"currency":"DI","amount":5})"},
         {"short token", "/backend/add", "Bearer abc", R"({"currency":"DI","amount":5})"},
@@ -140,7 +142,7 @@ TEST_F(ServerBadInputTest, EveryBadRequestIsRefusedWithA4xxAndStoresNothing) {
 
 TEST_F(ServerBadInputTest, MangledRequestsNeverFailTheServer) {
     const std::vector<std::pair<std::string, std::string>> seeds = {
-        {"/backend/subtract", R"({"currency":"DI","amount":3})"},
+        {"/backend/subtract", R"({"currency":"DI","amount":3,"requestId":"m1"})"},
         {"/backend/login", R"({"customId":"uuid-f","createAccount":true})"},
         {"/datastore/save", R"({"object":{"class":"PLAYERDATA","fields":{"01_USERUUID":"uuid-a","02_USERRANK":2}}})"},
         {"/datastore/find", R"({"class":"PLAYERDATA","field":"01_USERUUID","value":"uuid-a"})"},

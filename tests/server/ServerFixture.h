@@ -20,9 +20,13 @@ protected:
 
     void SetUp() override { ASSERT_EQ(storage.Check(), ""); }
 
-    server::ApiResponse Post(const std::string& path, const nlohmann::json& body, const std::string& token = "") {
+    // A wallet change without a request id gets a new one, as the game makes one per change.
+    server::ApiResponse Post(const std::string& path, nlohmann::json body, const std::string& token = "") {
+        if ((path == "/backend/add" || path == "/backend/subtract") && body.is_object() && !body.contains("requestId"))
+            body["requestId"] = "t" + std::to_string(++requests_);
         return api.Handle({path, token.empty() ? "" : "Bearer " + token, body.dump()});
     }
+    int requests_ = 0;
     nlohmann::json Json(const server::ApiResponse& r) { return nlohmann::json::parse(r.body); }
 
     // Logs in (creating the account) and answers the session token.
