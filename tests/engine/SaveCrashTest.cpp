@@ -19,11 +19,19 @@
 extern char** environ;
 
 namespace {
-// Starts the saver on path, kills it after delay, and returns the last version
-// it reported as saved (0 when it reported none).
-long long RunAndKill(const std::string& path, std::chrono::microseconds delay) {
+// What the saver had said when it was killed.
+struct Killed {
+    long long saved = 0;   // the last version it reported committed (0: none)
+    bool inSave = false;   // it had begun a save and not reported it committed
+    bool ok = false;
+};
+
+// Starts the saver on path, kills it delay after it said it is ready (so a
+// slow start on a busy machine does not move the kills out of the saving).
+Killed RunAndKill(const std::string& path, std::chrono::microseconds delay) {
+    Killed k;
     int out[2];
-    if (pipe(out) != 0) return -1;
+    if (pipe(out) != 0) return k;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -38,7 +46,14 @@ long long RunAndKill(const std::string& path, std::chrono::microseconds delay) {
     if (rc != 0) {
         close(out[0]);
         ADD_FAILURE() << "cannot start " << child;
-        return -1;
+        return k;
+    }
+    std::string text;
+    char buf[4096];
+    while (text.find("ready\n") == std::string::npos) {
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n <= 0) break;
+        text.append(buf, static_cast<size_t>(n));
     }
     std::this_thread::sleep_for(delay);
     kill(pid, SIGKILL);
@@ -46,16 +61,21 @@ long long RunAndKill(const std::string& path, std::chrono::microseconds delay) {
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself with status " << WEXITSTATUS(status);
 
-    std::string text;
-    char buf[4096];
     for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
     close(out[0]);
-    // The last complete line is the last version the saver saw committed.
-    const size_t end = text.rfind('\n');
-    if (end == std::string::npos) return 0;
-    const size_t start = text.rfind('\n', end - 1);
-    const size_t from = start == std::string::npos ? 0 : start + 1;
-    return std::stoll(text.substr(from, end - from));
+    // Whole lines only: a line cut by the kill was never said.
+    size_t from = 0;
+    for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+        const std::string line = text.substr(from, end - from);
+        if (line.rfind("begin ", 0) == 0)
+            k.inSave = true;
+        else if (line != "ready") {
+            k.saved = std::stoll(line);
+            k.inSave = false;
+        }
+    }
+    k.ok = text.find("ready\n") != std::string::npos;
+    return k;
 }
 
 TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewRecordsNeverAMix) {
@@ -63,14 +83,17 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewRecordsNeverAMix) {
     TempDir dir;
     const std::string path = dir.File("save.db");
     std::mt19937 rng(20260401);
-    // Most kills land while the saver is running; the short ones hit its start-up.
-    std::uniform_int_distribution<int> delayUs(500, 25000);
+    // Counted from the saver's "ready": every kill lands while it saves.
+    std::uniform_int_distribution<int> delayUs(0, 20000);
 
     long long onDisk = 0;
     int runsThatSaved = 0;
+    int killsInsideASave = 0;
     for (int run = 0; run < 40; ++run) {
-        const long long reported = RunAndKill(path, std::chrono::microseconds(delayUs(rng)));
-        ASSERT_GE(reported, 0);
+        const Killed killed = RunAndKill(path, std::chrono::microseconds(delayUs(rng)));
+        ASSERT_TRUE(killed.ok) << "run " << run << ": the saver never got ready";
+        const long long reported = killed.saved;
+        killsInsideASave += killed.inSave;
 
         auto opened = engine::SqliteSaveStore::Open(path);
         ASSERT_TRUE(opened.report.Ok()) << "run " << run << ": " << opened.report.reason;
@@ -90,8 +113,9 @@ TEST(SaveCrash, AKilledSaveLeavesTheOldOrTheNewRecordsNeverAMix) {
         onDisk = version;
     }
     EXPECT_EQ(platform.log.Count(LogLevel::Error), 0);
-    // The kills must have hit a saver that was saving, or the test shows nothing.
-    EXPECT_GT(runsThatSaved, 20);
-    EXPECT_GT(onDisk, 100);
+    // The kills must have hit a saver in the middle of a save, or the test shows nothing.
+    EXPECT_GT(killsInsideASave, 20);
+    EXPECT_GT(runsThatSaved, 10);
+    EXPECT_GT(onDisk, 20);
 }
 }  // namespace

@@ -1,6 +1,8 @@
-// Saves all records over and over until it is killed. Each save continues the
-// version found in the file and, once it is committed, prints the version on
-// stdout, so whoever kills the process knows which save must have survived.
+// Saves all records over and over until it is killed. It prints "ready" once
+// the file is open; each save continues the version found in the file, prints
+// "begin N" before its transaction and N once it is committed, so whoever
+// kills the process knows which save must have survived and whether the kill
+// landed inside a save.
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,14 +28,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "torn save found at start: %s\n", why.c_str());
         return 4;
     }
+    auto say = [](const std::string& line) {
+        return write(STDOUT_FILENO, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    };
+    if (!say("ready\n")) return 6;
     for (;;) {
         ++n;
+        if (!say("begin " + std::to_string(n) + "\n")) return 6;
         save_crash::SaveAll(*store, n);
         if (!store->LastWriteOk()) {
             std::fprintf(stderr, "save %lld failed: %s\n", n, store->LastError().c_str());
             return 5;
         }
-        const std::string line = std::to_string(n) + "\n";
-        if (write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 6;
+        if (!say(std::to_string(n) + "\n")) return 6;
     }
 }
