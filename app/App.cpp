@@ -15,6 +15,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/SeededRandom.h"
 #include "engine/SqliteSaveStore.h"
+#include "engine/render/Texture.h"
 #include "engine/World.h"
 #include "engine/XdgUrlOpener.h"
 #include "net/HttpDataStore.h"
@@ -197,6 +198,8 @@ int RunGame(const AppOptions& opt) {
     // Pictures decode on a worker once the main-thread queue that takes their answers is installed
     // (also when benchmarking, to time the frames a player in a window gets).
     assets.DecodeInBackground(!opt.headless || opt.bench);
+    // A picture's decoded pixels go once the renderer has its own copy.
+    engine::Texture::KeepPixelsAfterUpload(false);
     Log::Info("Random seed " + std::to_string(seed));
 
     RegisterGameScenes();

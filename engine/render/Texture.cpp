@@ -5,7 +5,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
+
 namespace engine {
+namespace {
+std::atomic<bool> g_keepPixels{true};
+}  // namespace
+
+void Texture::KeepPixelsAfterUpload(bool keep) { g_keepPixels = keep; }
+
 Texture::Texture(SDL_Surface* surface, std::string name)
     : surface_(surface), width_(surface->w), height_(surface->h), name_(std::move(name)) {}
 
@@ -123,6 +131,12 @@ SDL_Texture* Texture::Upload(SDL_Renderer* renderer) {
     }
     SDL_SetTextureBlendMode(gpu_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(gpu_, SDL_ScaleModeLinear);
+    if (!g_keepPixels) {
+        // The whole picture's opacity is the question asked most (backgrounds): answer it while the pixels exist.
+        OpaqueIn(0, 0, width_, height_);
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
     return gpu_;
 }
 

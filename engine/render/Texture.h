@@ -46,6 +46,12 @@ public:
     // opaque. Answered from the decoded picture and remembered per rectangle.
     bool OpaqueIn(int x, int y, int w, int h) const;
 
+    // Whether pictures keep their decoded pixels once uploaded (the default).
+    // The game turns it off: the renderer's copy is then the only one, which
+    // halves what pictures take; Pixel, SavePng and OpaqueIn of new rectangles
+    // no longer see an uploaded picture, and it cannot be uploaded again.
+    static void KeepPixelsAfterUpload(bool keep);
+
     // The renderer's copy, uploaded on first use. Engine renderer only.
     SDL_Texture* Upload(SDL_Renderer* renderer);
     bool IsUploadedTo(SDL_Renderer* renderer) const { return gpu_ && owner_ == renderer; }

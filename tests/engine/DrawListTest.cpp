@@ -151,3 +151,28 @@ TEST_F(DrawListTest, OpacityIsReadFromTheRectangleOfThePicture) {
 }
 
 }  // namespace
+
+namespace {
+// The game drops a picture's decoded pixels once the renderer has its copy;
+// the picture still draws, and whether it is opaque is still known.
+TEST_F(DrawListTest, AnUploadedPictureCanDropItsPixelsAndStillDraws) {
+    engine::Texture::KeepPixelsAfterUpload(false);
+    auto t = engine::Texture::Blank(4, 4, Color(0, 0, 1), "opaque");
+    ASSERT_TRUE(renderer->BeginFrame(Color::White()));
+    QuadDraw q;
+    q.dest = {0, 0, 1080, 1920};
+    renderer->DrawSprite(Sprite::WholeTexture(t, {0.5f, 0.5f}), q);
+    renderer->EndFrame();
+    engine::Texture::KeepPixelsAfterUpload(true);
+    EXPECT_EQ(t->Pixel(1, 1), Color::Clear());  // the decoded copy is gone
+    EXPECT_TRUE(t->OpaqueIn(0, 0, 4, 4));
+    EXPECT_TRUE(renderer->BeginFrame(Color::White()));
+    renderer->DrawSprite(Sprite::WholeTexture(t, {0.5f, 0.5f}), q);  // still drawn from the renderer's copy
+    renderer->EndFrame();
+    TempDir dir;
+    ASSERT_TRUE(renderer->SaveScreenshot(dir.File("shot.png")));
+    auto shot = engine::Texture::Load(dir.File("shot.png"), "shot");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Pixel(540, 960), Color(0, 0, 1));
+}
+}  // namespace
