@@ -268,7 +268,8 @@ private:
         for (const auto& [name, v] : fields->items()) {
             auto value = ValueOf(v);
             if (!value) return BadRequest("a field value must be a text or a whole number");
-            std::visit([&](const auto& x) { o.Set(name, x); }, *value);
+            const std::string field = name;  // a binding cannot be captured (C++20 as clang 14 reads it)
+            std::visit([&](const auto& x) { o.Set(field, x); }, *value);
         }
         if (o.GetString(kOwnerField) != customId || !std::holds_alternative<std::string>(o.Fields().at(kOwnerField)))
             return Refuse(403, "Forbidden", "a player saves only its own PLAYERDATA");
