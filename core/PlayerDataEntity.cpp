@@ -12,8 +12,8 @@ PlayerDataEntity::PlayerDataEntity(const std::string& line) {
     ResetDataIndex();
     Exp = RecordCodec::ParseInt(GetStrWithIncrementDataIndex(datas));
     Stamina = RecordCodec::ParseFloat(GetStrWithIncrementDataIndex(datas));
-    Coin = RecordCodec::ParseInt(GetStrWithIncrementDataIndex(datas));
-    Diamond = RecordCodec::ParseInt(GetStrWithIncrementDataIndex(datas));
+    Coin = RecordCodec::ParseCount(GetStrWithIncrementDataIndex(datas));
+    Diamond = RecordCodec::ParseCount(GetStrWithIncrementDataIndex(datas));
     UserName = GetStrWithIncrementDataIndex(datas);
     LastLoginDate = GetStrWithIncrementDataIndex(datas);
     BGMVolume = RecordCodec::ParseFloat(GetStrWithIncrementDataIndex(datas), 1);
@@ -22,6 +22,12 @@ PlayerDataEntity::PlayerDataEntity(const std::string& line) {
     BokinbakoTime = GetStrWithIncrementDataIndex(datas);
     TutorialFlag = RecordCodec::ParseInt(GetStrWithIncrementDataIndex(datas));
     AdGachaTime = GetStrWithIncrementDataIndex(datas);
+}
+
+std::string PlayerDataEntity::Problems(const std::string& line) {
+    using K = RecordCodec::NumberKind;
+    return RecordCodec::CheckPieces(
+        line, {{0, K::Int}, {1, K::Float}, {2, K::Count}, {3, K::Count}, {6, K::Float}, {7, K::Float}, {10, K::Int}});
 }
 
 std::string PlayerDataEntity::ToString() const {

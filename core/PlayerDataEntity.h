@@ -31,6 +31,9 @@ public:
     explicit PlayerDataEntity(const std::string& line);
 
     std::string ToString() const override;
+    // What of a stored line did not read cleanly ("" when all did): a number
+    // piece that is not a number, or a negative count (which reads as 0).
+    static std::string Problems(const std::string& line);
 
     // The scenes already viewed, in stored order; empty when none.
     std::vector<std::string> GetTodayViewScene() const;

@@ -38,11 +38,46 @@ std::optional<std::vector<std::string>> PlayerDataService::ReadTextList(ISaveSto
     return list;
 }
 
+namespace {
+// A record that did not read cleanly keeps its stored form beside it, under
+// "<key>_damaged" (or "_damaged_2" and on when an earlier, different copy is
+// there), before any save can write the leniently read values over it.
+template <class Value, class Set>
+void KeepDamaged(ISaveStore& store, const std::string& key, const Value& stored, const std::string& problems,
+                 std::optional<Value> (ISaveStore::*get)(const std::string&), Set set) {
+    std::string kept = key + "_damaged";
+    for (int n = 2; store.HasKey(kept) && (store.*get)(kept) != stored; ++n)
+        kept = key + "_damaged_" + std::to_string(n);
+    Log::Error("[LoadPlayerData] " + key + " did not read cleanly (" + problems + "); its stored text is kept under " +
+               kept);
+    if (!store.HasKey(kept)) set(kept, stored);
+}
+
+void CheckText(ISaveStore& store, const std::string& key, const std::string& line, const std::string& problems) {
+    if (problems.empty()) return;
+    KeepDamaged(store, key, line, problems, &ISaveStore::GetText,
+                [&](const std::string& k, const std::string& v) { store.SetText(k, v); });
+}
+
+template <class Entity>
+void CheckList(ISaveStore& store, const std::string& key, const std::vector<std::string>& lines) {
+    std::string problems;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string p = Entity::Problems(lines[i]);
+        if (!p.empty()) problems += (problems.empty() ? "" : "; ") + ("element " + std::to_string(i + 1) + ": " + p);
+    }
+    if (problems.empty()) return;
+    KeepDamaged(store, key, lines, problems, &ISaveStore::GetTextList,
+                [&](const std::string& k, const std::vector<std::string>& v) { store.SetTextList(k, v); });
+}
+}  // namespace
+
 void PlayerDataService::LoadPlayerData() {
     Log::Info("データを読み込みます");
     ISaveStore& store = Platform::Save();
 
     if (auto line = ReadText(store, PlayerDataEntity::Key)) {
+        CheckText(store, PlayerDataEntity::Key, *line, PlayerDataEntity::Problems(*line));
         Main = PlayerDataEntity(*line);
         Log::Info(std::to_string(Main.TutorialFlag));
     }
@@ -52,6 +87,7 @@ void PlayerDataService::LoadPlayerData() {
     if (store.HasKey(PlayerUnlockItemEntity::Key)) {
         Log::Info("UnlockItemListを読み込みます");
         if (auto lines = ReadTextList(store, PlayerUnlockItemEntity::Key)) {
+            CheckList<PlayerUnlockItemEntity>(store, PlayerUnlockItemEntity::Key, *lines);
             std::vector<PlayerUnlockItemEntity> list;
             list.reserve(lines->size());
             for (const std::string& l : *lines) list.emplace_back(l);
@@ -60,6 +96,7 @@ void PlayerDataService::LoadPlayerData() {
         }
     }
     if (auto lines = ReadTextList(store, PlayerItemEntity::Key)) {
+        CheckList<PlayerItemEntity>(store, PlayerItemEntity::Key, *lines);
         std::vector<PlayerItemEntity> list;
         list.reserve(lines->size());
         for (const std::string& l : *lines) list.emplace_back(l);

@@ -15,4 +15,7 @@ public:
     explicit PlayerItemEntity(const std::string& line);
 
     std::string ToString() const override;
+    // What of a stored line did not read cleanly ("" when all did): a number
+    // piece that is not a number, or a negative count (which reads as 0).
+    static std::string Problems(const std::string& line);
 };

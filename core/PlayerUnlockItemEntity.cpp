@@ -14,6 +14,11 @@ PlayerUnlockItemEntity::PlayerUnlockItemEntity(int itemId) {
     LastArrivedAt = TimeUtil::GetNow();
 }
 
+std::string PlayerUnlockItemEntity::Problems(const std::string& line) {
+    using K = RecordCodec::NumberKind;
+    return RecordCodec::CheckPieces(line, {{0, K::Int}, {1, K::Double}});
+}
+
 std::string PlayerUnlockItemEntity::ToString() const {
     return RecordCodec::Join({RecordCodec::FormatInt(Id), RecordCodec::FormatDouble(LastArrivedAt)});
 }

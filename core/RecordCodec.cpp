@@ -107,6 +107,50 @@ double RecordCodec::ParseDouble(const std::string& piece, double fallback) {
     return TryParseDouble(piece, v) ? v : fallback;
 }
 
+int RecordCodec::ParseCount(const std::string& piece) {
+    const int v = ParseInt(piece);
+    return v < 0 ? 0 : v;
+}
+
+std::string RecordCodec::CheckPieces(const std::string& line, std::initializer_list<NumberField> fields) {
+    const std::vector<std::string> pieces = Split(line);
+    std::string problems;
+    for (const NumberField& f : fields) {
+        if (f.index >= pieces.size() || pieces[f.index].empty()) continue;
+        const std::string& piece = pieces[f.index];
+        bool ok = true;
+        bool negative = false;
+        switch (f.kind) {
+            case NumberKind::Int: {
+                int v;
+                ok = TryParseInt(piece, v);
+                break;
+            }
+            case NumberKind::Count: {
+                int v;
+                ok = TryParseInt(piece, v);
+                negative = ok && v < 0;
+                break;
+            }
+            case NumberKind::Float: {
+                float v;
+                ok = TryParseFloat(piece, v);
+                break;
+            }
+            case NumberKind::Double: {
+                double v;
+                ok = TryParseDouble(piece, v);
+                break;
+            }
+        }
+        if (ok && !negative) continue;
+        if (!problems.empty()) problems += "; ";
+        problems += "piece " + std::to_string(f.index + 1) + " \"" + piece + "\" " +
+                    (negative ? "is a negative count" : "is not a number");
+    }
+    return problems;
+}
+
 std::string RecordCodec::FormatInt(int value) {
     char buf[16];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);

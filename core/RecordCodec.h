@@ -2,6 +2,8 @@
 // The text rules every save record shares. A record line is its fields joined
 // by ","; numbers are written and read here and nowhere else, always with "."
 // as the decimal point whatever the process locale is.
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,18 @@ public:
     static float ParseFloat(const std::string& piece, float fallback = 0);
     static bool TryParseDouble(const std::string& piece, double& value);
     static double ParseDouble(const std::string& piece, double fallback = 0);
+
+    // Count rule: the int rule, and a negative count is unusable as well.
+    static int ParseCount(const std::string& piece);
+
+    // What a record's number fields did not read cleanly: "" when every
+    // non-empty number piece read, else each bad piece with its position.
+    enum class NumberKind { Int, Count, Float, Double };
+    struct NumberField {
+        size_t index;
+        NumberKind kind;
+    };
+    static std::string CheckPieces(const std::string& line, std::initializer_list<NumberField> fields);
 
     static std::string FormatInt(int value);
     // Up to 7 significant digits for a float and 15 for a double, trailing zeros

@@ -447,3 +447,74 @@ TEST(PlayerDataServiceTest, RegistryDoesNotLeakBetweenTests) {
 }
 
 }  // namespace
+
+namespace {
+// Records that did not read cleanly: logged with their key, their stored text
+// kept beside them before the next save writes the lenient values over it.
+TEST(PlayerDataServiceTest, ARecordThatDidNotReadCleanlyIsLoggedAndKeptBeforeTheNextSave) {
+    struct Case {
+        const char* name;
+        const char* key;
+        bool list;
+        std::vector<std::string> stored;
+        const char* problem;  // part of the error line
+    } cases[] = {
+        // Five changed bytes: cloth and diamonds no longer read as numbers.
+        {"changed bytes", "player_data", false, {"120,10,6x500,4998#50,,,1,1,Home,,7,"}, "piece 3 \"6x500\""},
+        {"negative cloth", "player_data", false, {"120,10,-64500,0,,,1,1,Home,,7,"}, "is a negative count"},
+        {"negative diamonds", "player_data", false, {"120,10,0,-3,,,1,1,Home,,7,"}, "piece 4 \"-3\""},
+        {"bad volume", "player_data", false, {"0,10,0,0,,,loud,1,,,0,"}, "piece 7 \"loud\""},
+        {"negative item count", "player_items", true, {"101,2", "102,-5"}, "element 2: piece 2 \"-5\""},
+        {"bad item id", "player_items", true, {"1O1,2"}, "element 1: piece 1"},
+        {"bad unlock time", "player_unlockitem", true, {"3,yesterday"}, "piece 2 \"yesterday\""},
+    };
+    for (const auto& c : cases) {
+        TestPlatform tp;
+        if (c.list)
+            tp.save.SetTextList(c.key, c.stored);
+        else
+            tp.save.SetText(c.key, c.stored[0]);
+        auto& svc = SVC::PlayerData();
+        svc.LoadPlayerData();
+        bool logged = false;
+        for (const auto& l : tp.log.lines)
+            logged = logged || (l.level == LogLevel::Error && l.message.find(c.key) != std::string::npos &&
+                                l.message.find(c.problem) != std::string::npos);
+        EXPECT_TRUE(logged) << c.name;
+        const std::string kept = std::string(c.key) + "_damaged";
+        if (c.list)
+            EXPECT_EQ(tp.save.GetTextList(kept), c.stored) << c.name;
+        else
+            EXPECT_EQ(tp.save.GetText(kept), c.stored[0]) << c.name;
+        EXPECT_GE(svc.Main.Coin, 0) << c.name;
+        EXPECT_GE(svc.Main.Diamond, 0) << c.name;
+        for (const auto& item : svc.ItemList) EXPECT_GE(item.Count, 0) << c.name;
+
+        // The next save writes the lenient values; the stored text stays beside them.
+        svc.SavePlayerData();
+        if (c.list)
+            EXPECT_EQ(tp.save.GetTextList(kept), c.stored) << c.name;
+        else
+            EXPECT_EQ(tp.save.GetText(kept), c.stored[0]) << c.name;
+    }
+}
+
+TEST(PlayerDataServiceTest, CleanRecordsKeepNothingAndASecondDamageGetsItsOwnCopy) {
+    TestPlatform tp;
+    tp.save.SetText("player_data", "0,10,0,0,,,1,1,Home,,4,");
+    tp.save.SetTextList("player_items", {"1,2"});
+    tp.save.SetText("farm_key", ",,,,");
+    SVC::PlayerData().LoadPlayerData();
+    EXPECT_EQ(tp.save.Keys(), (std::vector<std::string>{"farm_key", "player_data", "player_items"}));
+    EXPECT_EQ(tp.log.Count(LogLevel::Error), 0);
+
+    tp.save.SetText("player_data", "0,10,x,0,,,1,1,Home,,4,");
+    SVC::PlayerData().LoadPlayerData();
+    tp.save.SetText("player_data", "0,10,y,0,,,1,1,Home,,4,");
+    SVC::PlayerData().LoadPlayerData();
+    SVC::PlayerData().LoadPlayerData();  // the same damage again: no third copy
+    EXPECT_EQ(tp.save.GetText("player_data_damaged"), "0,10,x,0,,,1,1,Home,,4,");
+    EXPECT_EQ(tp.save.GetText("player_data_damaged_2"), "0,10,y,0,,,1,1,Home,,4,");
+    EXPECT_FALSE(tp.save.HasKey("player_data_damaged_3"));
+}
+}  // namespace

@@ -80,7 +80,7 @@ TEST(PlayerDataEntityTest, WrittenLineReadsBackEveryField) {
     PlayerDataEntity p;
     p.Exp = 2345;
     p.Stamina = 3.75f;
-    p.Coin = -12;
+    p.Coin = 12;  // (a negative count is unusable: it reads as 0)
     p.Diamond = 99;
     p.UserName = "もも";
     p.LastLoginDate = "2026/03/31 23:59:59";
