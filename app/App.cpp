@@ -20,6 +20,7 @@
 #include "engine/XdgUrlOpener.h"
 #include "net/HttpDataStore.h"
 #include "net/HttpGameBackend.h"
+#include "platform/JsonDepth.h"
 #include "platform/Log.h"
 #include "platform/Notices.h"
 #include "platform/Platform.h"
@@ -57,12 +58,23 @@ namespace {
 Settings LoadSettings(const AppOptions& opt) {
     const std::string path = ResolveSettingsPath(opt);
     Settings settings;
-    std::ifstream f(path);
+    std::error_code ec;
+    const bool exists = fs::exists(path, ec);
+    std::ifstream f;
+    if (exists && !fs::is_regular_file(path, ec)) {
+        // A folder (or a device) in the settings file's place is not read at all.
+        Log::Error("Settings file " + path + " is not a file; using the defaults");
+        std::fprintf(stderr, "tavlo: settings file %s is not a file; using the defaults\n", path.c_str());
+        return settings;
+    }
+    if (exists) f.open(path);
     if (f) {
-        auto j = nlohmann::json::parse(f, nullptr, false);
+        bool tooDeep = false;
+        auto j = ParseShallowJson(f, &tooDeep);
         if (j.is_discarded() || !j.is_object()) {
-            Log::Error("Settings file " + path + " is not a JSON object; using the defaults");
-            std::fprintf(stderr, "tavlo: settings file %s is not valid JSON; using the defaults\n", path.c_str());
+            const char* why = tooDeep ? "is nested too deep" : "is not valid JSON";
+            Log::Error("Settings file " + path + " is not a JSON object (it " + why + "); using the defaults");
+            std::fprintf(stderr, "tavlo: settings file %s %s; using the defaults\n", path.c_str(), why);
         } else {
             settings = Settings(j);
             Log::Info("Settings read from " + path);

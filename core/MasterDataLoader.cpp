@@ -1,5 +1,7 @@
 #include "core/MasterDataLoader.h"
 
+#include "platform/JsonDepth.h"
+
 #include "core/FarmRequestTiers.h"
 #include "core/TranslationIds.h"
 
@@ -657,11 +659,19 @@ MasterLoadResult MasterDataLoader::Load(const std::string& assetText) {
     MasterLoadResult result;
     Report report(result.Errors);
     try {
-        json asset;
-        try {
-            asset = json::parse(assetText);
-        } catch (const json::parse_error& e) {
-            report.General(std::string("not valid JSON: ") + e.what());
+        bool tooDeep = false;
+        json asset = ParseShallowJson(assetText, &tooDeep);
+        if (asset.is_discarded()) {
+            if (tooDeep) {
+                report.General("not usable: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+                return result;
+            }
+            try {
+                [[maybe_unused]] const json again = json::parse(assetText);  // for the parser's message
+                report.General("not valid JSON");
+            } catch (const json::parse_error& e) {
+                report.General(std::string("not valid JSON: ") + e.what());
+            }
             return result;
         }
         if (!asset.is_object()) {
@@ -743,10 +753,19 @@ std::string MasterDataLoader::Bundle(const std::map<std::string, std::string>& t
                 report.Table(name, "not a table of the game");
                 continue;
             }
-            try {
-                asset[name] = json::parse(text);
-            } catch (const json::parse_error& e) {
-                report.Table(name, std::string("not valid JSON: ") + e.what());
+            bool tooDeep = false;
+            json table = ParseShallowJson(text, &tooDeep);
+            if (!table.is_discarded()) {
+                asset[name] = std::move(table);
+            } else if (tooDeep) {
+                report.Table(name, "not usable: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+            } else {
+                try {
+                    [[maybe_unused]] const json again = json::parse(text);
+                    report.Table(name, "not valid JSON");
+                } catch (const json::parse_error& e) {
+                    report.Table(name, std::string("not valid JSON: ") + e.what());
+                }
             }
         }
         return asset.dump(-1, ' ', false, json::error_handler_t::replace);

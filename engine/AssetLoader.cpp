@@ -2,6 +2,7 @@
 
 #include "engine/AssetPath.h"
 #include "engine/render/PictureDecoder.h"
+#include "platform/JsonDepth.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
@@ -82,7 +83,7 @@ std::optional<std::string> CombineTables(const std::string& dir, const std::stri
             Log::Error("Asset \"" + address + "\": cannot read " + f.string());
             return std::nullopt;
         }
-        auto j = nlohmann::ordered_json::parse(*text, nullptr, false);
+        auto j = ParseShallowJson<nlohmann::ordered_json>(*text);
         if (j.is_discarded()) {
             Log::Error("Asset \"" + address + "\": " + f.filename().string() + " is not valid JSON");
             return std::nullopt;

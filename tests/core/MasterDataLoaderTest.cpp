@@ -305,6 +305,8 @@ TEST(MasterDataLoaderTest, UnreadableInputIsReportedNeverThrown) {
         "[]",
         "{\"RankExpList\": 5}",
         std::string(20000, '[') + std::string(20000, ']'),
+        std::string(100000, '[') + std::string(100000, ']'),
+        "{\"RankExpList\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
         "{\"TranslationList\": [{\"Id\": 0, \"Japanese\": \"\xff\xfe\", \"English\": \"x\"}]}",
         "{\"FarmList\": [{\"Id\": 1e999}]}",
     };
@@ -316,6 +318,8 @@ TEST(MasterDataLoaderTest, UnreadableInputIsReportedNeverThrown) {
     }
     EXPECT_TRUE(HasErrorStarting(MasterDataLoader::Load("not json"), "master data: not valid JSON: "));
     EXPECT_TRUE(HasError(MasterDataLoader::Load("[]"), "master data: expected an object of tables, found []"));
+    EXPECT_TRUE(HasErrorStarting(MasterDataLoader::Load(std::string(100000, '[') + std::string(100000, ']')),
+                                 "master data: not usable: nested deeper than 256 levels"));
 }
 
 TEST(MasterDataLoaderTest, LongValuesAreShortenedInMessages) {
