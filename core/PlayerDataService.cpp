@@ -1,5 +1,7 @@
 #include "core/PlayerDataService.h"
 
+#include "core/Saturating.h"
+
 #include "core/GameManager.h"
 #include "core/GameMaster.h"
 #include "core/MasterDataService.h"
@@ -10,15 +12,6 @@
 
 #include <limits>
 
-namespace {
-// Currency sums saturate instead of wrapping around.
-int AddClamped(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
-}  // namespace
 
 void PlayerDataService::LoadPlayerDataOnAwake() {
     if (!Main.IsInited) LoadPlayerData();
@@ -148,15 +141,15 @@ void PlayerDataService::ApplyReward(const RewardEntity& reward) {
             Main.Stamina += static_cast<float>(reward.SellPrice);
             break;
         case ItemType::Coin:
-            Main.Coin = AddClamped(Main.Coin, reward.SellPrice);
+            Main.Coin = AddSaturated(Main.Coin, reward.SellPrice);
             break;
         case ItemType::Diamond:
-            Main.Diamond = AddClamped(Main.Diamond, reward.SellPrice);
+            Main.Diamond = AddSaturated(Main.Diamond, reward.SellPrice);
             break;
         case ItemType::Item: {
             PlayerItemEntity item = TavloExtensions::GetData(ItemList, reward.Id);
             if (item.Count <= 0) item.Count = 0;
-            item.Count = AddClamped(item.Count, 1);
+            item.Count = AddSaturated(item.Count, 1);
             TavloExtensions::SetPlayerData(ItemList, item);
             break;
         }

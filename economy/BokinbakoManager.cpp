@@ -1,5 +1,7 @@
 #include "economy/BokinbakoManager.h"
 
+#include "core/Saturating.h"
+
 #include "collection/ItemEffect.h"
 #include "core/GameManager.h"
 #include "core/PlayerDataService.h"
@@ -183,8 +185,8 @@ void BokinbakoManager::Payout(const std::shared_ptr<Collection>& collection, boo
     const DateTime now = Now();
     data.Main.BokinbakoTime = Utils::Time::ToStoredText(now);
     if (BokinbakoManager* manager = main.Get()) manager->_startTime = now;
-    const int amount = doubled ? collection->targetCoin * 2 : collection->targetCoin;
-    data.Main.Coin += amount;
+    const int64_t amount = doubled ? int64_t{collection->targetCoin} * 2 : collection->targetCoin;
+    data.Main.Coin = AddSaturated(data.Main.Coin, amount);
     data.SavePlayerData();
     if (CommonCore* header = CommonCore::Instance()) header->ReflashHeader();
     if (BokinbakoManager* manager = main.Get()) manager->CheckGauge();

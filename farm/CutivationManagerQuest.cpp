@@ -1,6 +1,8 @@
 // The farm controller's request half: the offered requests and their cards,
 // choosing a request, the harvest reward, the reset and the reroll.
 #include "collection/ItemEffect.h"
+
+#include "core/Saturating.h"
 #include "core/FarmRequestTiers.h"
 #include "core/GameManager.h"
 #include "core/MasterDataService.h"
@@ -114,8 +116,8 @@ void CutivationManager::CheckHarvestCount() {
         return;
     }
     Log::Info("依頼達成");
-    data.Main.Coin += _questCloth;
-    data.Main.Exp += _questExp;
+    data.Main.Coin = AddSaturated(data.Main.Coin, _questCloth);
+    data.Main.Exp = AddSaturated(data.Main.Exp, _questExp);
 
     Ref<CutivationManager> self = MakeRef(this);
     const std::string title = Tr(TranslationIds::RequestComplete);

@@ -1,5 +1,7 @@
 #include "presentation/TutorialController.h"
 
+#include "core/Saturating.h"
+
 #include "core/GameManager.h"
 #include "core/MasterDataService.h"
 #include "core/PlayerDataService.h"
@@ -243,7 +245,7 @@ void TutorialController::PayReward() {
     spotTarget_ = {};
     pendingSpot_ = {};
     PlayerDataService& data = SVC::PlayerData();
-    data.Main.Diamond += RewardDiamonds;
+    data.Main.Diamond = AddSaturated(data.Main.Diamond, RewardDiamonds);
     if (RevealQueue* reveal = RevealQueue::Current()) {
         reveal->PlayAnimation("diamond", std::to_string(RewardDiamonds) + UiKit::Tr(TranslationIds::DiamondUnit),
                               UiKit::Tr(TranslationIds::TutorialComplete),
