@@ -1,5 +1,7 @@
 #include "collection/CollectionManager.h"
 
+#include "core/Saturating.h"
+
 #include "collection/CollectionContent.h"
 #include "core/GameManager.h"
 #include "core/PlayerDataService.h"
@@ -7,6 +9,7 @@
 #include "costume/CostumeCore.h"
 #include "core/CostumeRules.h"
 #include "core/NumberFormat.h"
+#include "platform/SaveStore.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ui/Button.h"
@@ -51,11 +54,6 @@ void RefreshHeader() {
         Log::Warning("[Collection] no header to refresh");
 }
 
-int ClampToInt(int64_t value) {
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
-    return static_cast<int>(value);
-}
 
 }  // namespace
 
@@ -213,10 +211,14 @@ void CollectionManager::SellItem() {
     Log::Info("アイテムを売ります:" + targetparts.UUID + " x" + std::to_string(sellCount) + " +" +
               std::to_string(gain));
     PlayerDataService& data = SVC::PlayerData();
-    data.Main.Coin = ClampToInt(static_cast<int64_t>(data.Main.Coin) + gain);
-    targetparts.Count -= sellCount;
-    targetparts.SaveCount();
-    data.SavePlayerData();
+    {
+        // The cloth and the smaller count are stored together.
+        SaveBatch batch(Platform::Save());
+        data.Main.Coin = AddSaturated(data.Main.Coin, gain);
+        targetparts.Count -= sellCount;
+        targetparts.SaveCount();
+        data.SavePlayerData();
+    }
     RefreshHeader();
     CloseWindow();
     SwitchConstume(setTypeNumber);

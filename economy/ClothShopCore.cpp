@@ -1,5 +1,7 @@
 #include "economy/ClothShopCore.h"
 
+#include "core/Saturating.h"
+
 #include "core/GameManager.h"
 #include "core/PlayerDataService.h"
 #include "core/TavloExtensions.h"
@@ -69,12 +71,16 @@ void ClothShopCore::BuyCloth(int _i) {
         });
         return;
     }
+    if (header->IsPaying()) return;  // the pack buttons are busy until the backend answers
     Log::Info("布を買います:" + std::to_string(pack.cloth) + " (" + std::to_string(pack.price) + "ダイヤ)");
-    header->PayDiamond(pack.price);
-    PlayerDataService& data = SVC::PlayerData();
-    const int64_t coin = static_cast<int64_t>(data.Main.Coin) + pack.cloth;
-    data.Main.Coin = coin > INT_MAX ? INT_MAX : static_cast<int>(coin);
-    data.SavePlayerData();
-    header->ReflashHeader();
-    CloseShop();
+    Ref<ClothShopCore> self = MakeRef(this);
+    const int cloth = pack.cloth;
+    // The cloth comes only once the diamonds are paid; the shop may be closed by then.
+    header->PayDiamond(pack.price, [self, cloth] {
+        PlayerDataService& data = SVC::PlayerData();
+        data.Main.Coin = AddSaturated(data.Main.Coin, cloth);
+        data.SavePlayerData();
+        Log::Info("布" + std::to_string(cloth) + "を受け取りました");
+        if (ClothShopCore* shop = self.Get()) shop->CloseShop();
+    });
 }

@@ -1,5 +1,7 @@
 #include "economy/ClothShopLayout.h"
 
+#include "economy/BusyWhilePaying.h"
+
 #include "economy/ClothShopCore.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
@@ -84,6 +86,7 @@ GameObject& Build() {
             auto& diamond = Ui("Diamond", &buy.face.transform());
             CentreAt(diamond, 60, 51, {64, 64});
             SheetPicture(diamond, "icons", "icon_diamond");
+            buy.obj.AddComponent<BusyWhilePaying>();
             buy.button.onClick.AddListener([self, k] {
                 if (ClothShopCore* s = self.Get()) s->BuyCloth(k);
             });

@@ -5,12 +5,17 @@
 #include "core/PlayerDataService.h"
 #include "core/TranslationIds.h"
 #include "core/Utils.h"
+#include "core/Saturating.h"
+#include "core/TavloExtensions.h"
+#include "presentation/PopupMessage.h"
+#include "presentation/Popups.h"
 #include "economy/ClothShopCore.h"
 #include "core/NumberFormat.h"
 #include "platform/AppInfo.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/SaveStore.h"
 #include "platform/SceneManager.h"
 #include "platform/ScreenCapture.h"
 #include "platform/Share.h"
@@ -53,6 +58,11 @@ void CommonCore::Start() {
     sceneLoadedId_ = SceneManager::AddSceneLoaded([self](const std::string& scene) {
         if (CommonCore* core = self.Get()) core->Reflash(scene);
     });
+    // Every balance answer of the backend shows at once, on whatever screen.
+    if (WalletCore* wallet = WalletCore::Instance())
+        wallet->AddBalanceListener([self] {
+            if (CommonCore* core = self.Get()) core->ReflashHeader();
+        });
     ReflashHeader();
     PlayTutorialIfPresent();
     Invoke("DelayBackup", 1.0);
@@ -130,36 +140,88 @@ int CommonCore::PaidDiamond() const {
 
 int CommonCore::LocalDiamond() const { return SVC::PlayerData().Main.Diamond; }
 
-int CommonCore::TotalDiamond() const { return LocalDiamond() + PaidDiamond(); }
+int CommonCore::TotalDiamond() const {
+    // Before this launch's first answer the last balance the backend gave stands in, never 0.
+    WalletCore* wallet = WalletCore::Instance();
+    const int paid = wallet ? (wallet->HasAnswer() ? wallet->DiamondCount : wallet->LastKnownBalance()) : 0;
+    return AddSaturated(LocalDiamond(), paid);
+}
 
 bool CommonCore::CanPayDiamond(int _count) const {
     return static_cast<int64_t>(LocalDiamond()) + PaidDiamond() >= _count;
 }
 
-void CommonCore::PayDiamond(int _count) {
+bool CommonCore::IsPaying() const {
+    WalletCore* wallet = WalletCore::Instance();
+    return wallet && wallet->IsSpending();
+}
+
+std::string CommonCore::PurchaseFailedMessage(bool refused) {
+    const bool ja = Language() == TranslateType::Japanese;
+    if (refused)
+        return ja ? "購入できませんでした。ダイヤが足りません。ダイヤは使われていません。"
+                  : "The purchase did not go through: not enough diamonds. No diamonds were used.";
+    return ja ? "購入できませんでした。通信できないか、保存できません。ダイヤは使われていません。"
+              : "The purchase did not go through: no connection, or progress cannot be saved. No diamonds were used.";
+}
+
+bool CommonCore::PayDiamond(int _count, std::function<void()> grant, std::function<void()> failed) {
+    auto fail = [this, failed](bool refused) {
+        const std::string message = PurchaseFailedMessage(refused);
+        TavloExtensions::Open<PopupMessage>(Popups::PopupMessage, [message](PopupMessage& p) { p.Init(message); });
+        ReflashHeader();
+        if (failed) failed();
+    };
     if (_count < 0) {
         Log::Error("[PayDiamond] Error: cannot pay a negative number of diamonds: " + std::to_string(_count));
         ReflashHeader();
-        return;
+        return false;
     }
-    if (PaidDiamond() >= 1) {
-        if (PaidDiamond() >= _count) {
-            PayDiamond_Paid(_count);
-            ReflashHeader();
+    if (IsPaying()) {
+        Log::Warning("[PayDiamond] a payment is already waiting for the backend");
+        return false;
+    }
+    if (!CanPayDiamond(_count)) {
+        fail(true);
+        return false;
+    }
+    // Paid diamonds first; the free remainder is charged only together with an accepted paid part.
+    const int paid = std::min(PaidDiamond(), _count);
+    const int local = _count - paid;
+    WalletCore* wallet = WalletCore::Instance();
+    if (paid <= 0 || !wallet) {
+        {
+            SaveBatch batch(Platform::Save());
+            if (local >= 1) PayDiamond_Local(local);
+            if (grant) grant();
+        }
+        ReflashHeader();
+        return true;
+    }
+    Ref<CommonCore> self = MakeRef(this);
+    Log::Info("有償ダイヤ" + std::to_string(paid) + "個の支払いを送ります");
+    wallet->SpendPaidDiamonds(paid, [self, local, grant, fail](WalletCore::Spend outcome, const std::string& id) {
+        WalletCore* w = WalletCore::Instance();
+        if (outcome != WalletCore::Spend::Accepted) {
+            if (self.Get()) fail(outcome == WalletCore::Spend::Refused);
             return;
         }
-        _count -= PaidDiamond();
-        PayDiamond_Paid(PaidDiamond());
-    }
-    if (_count >= 1) PayDiamond_Local(_count);
-    ReflashHeader();
-}
-
-void CommonCore::PayDiamond_Paid(int _count) {
-    WalletCore* wallet = WalletCore::Instance();
-    if (!wallet) return;
-    wallet->DiamondCount -= _count;
-    wallet->SubtractUserVirtualCurrency(_count);
+        {
+            // The goods, the free part and the spend's settlement are stored together.
+            SaveBatch batch(Platform::Save());
+            if (w) w->SettleSpend(id);
+            if (local >= 1) {
+                PlayerDataService& data = SVC::PlayerData();
+                const int take = std::min(local, std::max(0, data.Main.Diamond));
+                data.Main.Diamond -= take;
+                data.SavePlayerData();
+                Log::Info("無償ダイヤ" + std::to_string(take) + "個を消費しました");
+            }
+            if (grant) grant();
+        }
+        if (CommonCore* core = self.Get()) core->ReflashHeader();
+    });
+    return true;
 }
 
 void CommonCore::PayDiamond_Local(int _count) {
@@ -225,6 +287,17 @@ void CommonCore::SNSButton() {
 }
 
 void CommonCore::DelayBackup() {
+    // The backup waits for the backend's first balance, a while; after that it
+    // sends the last balance the backend gave, and says so in the log.
+    WalletCore* wallet = WalletCore::Instance();
+    if (wallet && !wallet->HasAnswer()) {
+        if (++backupWaits_ < kBackupWaitSeconds) {
+            Invoke("DelayBackup", 1.0);
+            return;
+        }
+        Log::Warning("[DelayBackup] no balance answer yet; the backup carries the last known paid balance " +
+                     std::to_string(wallet->LastKnownBalance()));
+    }
     if (PlayerDataBackup* backup = PlayerDataBackup::main.Get())
         backup->SendBackUpData();
     else

@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/CurrencyHeader.h"
 
+#include <functional>
 #include <string>
 
 class CommonCore : public SceneSingleton<CommonCore>, public CurrencyHeader {
@@ -48,12 +49,19 @@ public:
     int LocalDiamond() const;
     int TotalDiamond() const override;
     bool CanPayDiamond(int _count) const;
-    // Spends _count diamonds, paid ones first, then refreshes. The caller has
-    // checked CanPayDiamond; a larger count empties the paid balance and takes
-    // the free one below zero. A negative count is refused.
-    void PayDiamond(int _count);
-    // Lowers the cached paid balance at once and asks the backend to subtract.
-    void PayDiamond_Paid(int _count);
+    // Spends _count diamonds, paid ones first, and runs grant once they are
+    // paid: at once when only free diamonds are spent, else after the backend
+    // accepted the paid part. grant runs inside one save batch with the free
+    // part's charge and the spend's settlement, so the goods and the payment
+    // are stored together. On a refusal or failure nothing is charged, the
+    // player is told in their language, and failed runs instead. Answers
+    // whether the payment was started (false: refused at once, or a payment is
+    // already waiting; failed runs only in the first case).
+    bool PayDiamond(int _count, std::function<void()> grant, std::function<void()> failed = nullptr);
+    // A paid-diamond payment waits for the backend: buying controls are busy.
+    bool IsPaying() const;
+    // The message of a purchase that did not go through (refused: not enough diamonds).
+    static std::string PurchaseFailedMessage(bool refused);
     // Lowers the free balance and saves the records.
     void PayDiamond_Local(int _count);
 
@@ -89,6 +97,9 @@ private:
     // Refreshes once the master tables have arrived (ranks need them).
     Routine RefreshWhenTablesArrive();
 
+    // Seconds the launch's backup waits for the backend's first balance.
+    static constexpr int kBackupWaitSeconds = 30;
+    int backupWaits_ = 0;
     int sceneLoadedId_ = 0;
     bool waitingForTables_ = false;
 };

@@ -11,6 +11,7 @@
 #include "economy/CommonCore.h"
 #include "core/NumberFormat.h"
 #include "gacha/GachaService.h"
+#include "platform/SaveStore.h"
 #include "platform/Clock.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -159,15 +160,24 @@ bool GachaController::PaidDraw(int draws) {
                    " prizes; nothing was charged");
         return false;
     }
-    if (gachaID == 1) {
+    if (gachaID == 2) {
+        if (header->IsPaying()) return false;  // the draw buttons are busy until the backend answers
+        // The prizes are the player's only once the diamonds are paid; the screen may be left by then.
+        auto won = std::make_shared<std::vector<CostumeParts>>(std::move(prizes));
+        return header->PayDiamond(price, [won, draws, results] {
+            LogResults(draws, results);
+            Award(*won);
+        });
+    }
+    {
+        // The cloth and every prize are stored together.
+        SaveBatch batch(Platform::Save());
         SVC::PlayerData().Main.Coin -= price;
         SVC::PlayerData().SavePlayerData();
-        if (header) header->ReflashHeader();
-    } else if (gachaID == 2) {
-        header->PayDiamond(price);
+        LogResults(draws, results);
+        Award(prizes);
     }
-    LogResults(draws, results);
-    Award(prizes);
+    if (header) header->ReflashHeader();
     return true;
 }
 
@@ -185,6 +195,8 @@ void GachaController::DrawGacha_Ads() {
         const std::vector<GachaDetailEntity> results = SVC::Gacha().GetGachaResults(gacha, 1);
         std::vector<CostumeParts> prizes = LookUpPrizes(results);
         LogResults(1, results);
+        // The prize and the time of the free draw are stored together.
+        SaveBatch batch(Platform::Save());
         if (prizes.size() != results.size() || results.empty())
             Log::Error("[DrawGacha_Ads] Error: gacha " + std::to_string(gacha) + " could not draw its prize");
         else

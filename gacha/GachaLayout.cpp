@@ -1,5 +1,7 @@
 #include "gacha/GachaLayout.h"
 
+#include "economy/BusyWhilePaying.h"
+
 #include "core/SceneChenger.h"
 #include "gacha/GachaController.h"
 #include "gacha/GachaManager.h"
@@ -92,6 +94,7 @@ void DrawButton(Transform* parent, Groups& groups, const std::string& name, int 
     diamondText.transform().Stretch(10, 0, 10, 0);
     TrLabel(diamondText, diamondPrice, 40, Brown, true);
     groups.Rare(diamond);
+    b.obj.AddComponent<BusyWhilePaying>();
     b.button.onClick.AddListener(On(groups.controller, std::move(draw)));
 }
 

@@ -108,6 +108,9 @@ void AccountLogin::OnLoginSuccess(const LoginResult& result) {
     Log::Info(fmt::format("バックエンドへのログインに成功 PlayerId : {} CustomId : {} NewlyCreated : {}",
                           MaskedId(result.PlayerId), MaskedId(_customID), result.NewlyCreated));
     if (WalletCore* wallet = WalletCore::Instance()) {
+        // Changes whose answer never came go first, with their own ids; the
+        // inventory after them brings the balance that includes them.
+        wallet->ResumePending();
         wallet->GetUserInventory();
     } else {
         Log::Error("バックエンドへのログイン後: WalletCore がありません");

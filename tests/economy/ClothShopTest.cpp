@@ -1,6 +1,7 @@
 // The cloth shop: the five packs, paying with paid diamonds before free ones,
 // the not-enough-diamonds popup that leaves everything as it was, and the
 // header's cloth "+" opening the shop.
+#include "platform/MainThread.h"
 #include "core/GameManager.h"
 #include "core/MasterDataService.h"
 #include "core/PlayerDataEntity.h"
@@ -38,10 +39,13 @@ public:
     void LoginWithCustomID(const std::string&, bool, Success<LoginResult>, Failure) override {}
     void AddUserVirtualCurrency(const std::string&, int, const std::string&, Success<ModifyUserVirtualCurrencyResult>,
                                 Failure) override {}
+    // Accepted at once (in a later frame), from the balance the wallet holds.
     void SubtractUserVirtualCurrency(const std::string& code, int amount, const std::string&,
-                                     Success<ModifyUserVirtualCurrencyResult>, Failure) override {
+                                     Success<ModifyUserVirtualCurrencyResult> ok, Failure) override {
         EXPECT_EQ(code, "DI");
         subtracts.push_back(amount);
+        const int balance = WalletCore::Instance() ? WalletCore::Instance()->DiamondCount - amount : 0;
+        Platform::MainThread().Post([ok, balance, amount] { ok({"DI", balance, -amount, false}); });
     }
     void GetUserInventory(Success<GetUserInventoryResult>, Failure) override {}
 };
@@ -136,6 +140,7 @@ TEST_F(ClothShopTest, BuyingPaysPaidDiamondsFirstAddsTheClothAndCloses) {
         Main().Coin = 7;
         shop->OpenClothShop();
         shop->BuyCloth(c.pack);
+        tp.DrainMainThread();  // the backend's answer
         EXPECT_EQ(wallet->DiamondCount, c.paidAfter) << c.what;
         EXPECT_EQ(Main().Diamond, c.freeAfter) << c.what;
         EXPECT_EQ(Main().Coin, 7 + c.cloth) << c.what;

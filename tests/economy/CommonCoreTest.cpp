@@ -11,6 +11,7 @@
 #include "engine/DesktopAppInfo.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
+#include "platform/MainThread.h"
 #include "platform/GameBackend.h"
 #include "platform/SceneManager.h"
 #include "platform/ScreenCapture.h"
@@ -29,17 +30,28 @@
 
 namespace {
 
-// Keeps every currency request; answers none of them.
+// Keeps every currency request; answers one when the test says so.
 class RecordingBackend final : public IGameBackend {
 public:
     std::vector<int> subtracts;
+    std::vector<std::pair<Success<ModifyUserVirtualCurrencyResult>, Failure>> answers;
+    void Accept(size_t i, int balance) {
+        auto ok = answers.at(i).first;
+        const int change = -subtracts.at(i);
+        Platform::MainThread().Post([ok, balance, change] { ok({"DI", balance, change, false}); });
+    }
+    void Refuse(size_t i) {
+        auto err = answers.at(i).second;
+        Platform::MainThread().Post([err] { err(BackendError{BackendErrorKind::InsufficientFunds, "Subtract", "no"}); });
+    }
     void LoginWithCustomID(const std::string&, bool, Success<LoginResult>, Failure) override {}
     void AddUserVirtualCurrency(const std::string&, int, const std::string&, Success<ModifyUserVirtualCurrencyResult>,
                                 Failure) override {}
     void SubtractUserVirtualCurrency(const std::string& code, int amount, const std::string&,
-                                     Success<ModifyUserVirtualCurrencyResult>, Failure) override {
+                                     Success<ModifyUserVirtualCurrencyResult> ok, Failure err) override {
         EXPECT_EQ(code, "DI");
         subtracts.push_back(amount);
+        answers.emplace_back(ok, err);
     }
     void GetUserInventory(Success<GetUserInventoryResult>, Failure) override {}
 };
@@ -114,49 +126,69 @@ protected:
     WalletCore* wallet = nullptr;
 };
 
-TEST_F(CommonCoreTest, PayDiamondSpendsPaidDiamondsFirst) {
+TEST_F(CommonCoreTest, PayDiamondGrantsOnlyOnceTheBackendTookThePaidPart) {
+    enum Answer { None, Accept, Refuse, NoRequest };
     struct Case {
         const char* what;
         int paid, free, price;
-        int paidAfter, freeAfter;
+        Answer answer;
         std::vector<int> subtracts;
-        bool saved;
+        int paidAfter, freeAfter;
+        bool granted;
     };
     const Case cases[] = {
-        {"paid only, more than the price", 250, 500, 100, 150, 500, {100}, false},
-        {"paid only, exactly the price", 100, 500, 100, 0, 500, {100}, false},
-        {"free only", 0, 500, 100, 0, 400, {}, true},
-        {"mixed", 30, 500, 100, 0, 430, {30}, true},
-        {"not enough: the caller's mistake empties paid and takes free below zero", 30, 50, 100, 0, -20, {30}, true},
-        {"nothing to pay, no paid balance", 0, 10, 0, 0, 10, {}, false},
-        {"nothing to pay with a paid balance", 5, 10, 0, 5, 10, {0}, false},
-        {"a negative price is refused", 5, 10, -3, 5, 10, {}, false},
+        {"paid only, more than the price", 250, 500, 100, Accept, {100}, 150, 500, true},
+        {"paid only, exactly the price", 100, 500, 100, Accept, {100}, 0, 500, true},
+        {"free only: at once", 0, 500, 100, NoRequest, {}, 0, 400, true},
+        {"mixed: the free part with the accepted paid part", 30, 500, 100, Accept, {30}, 0, 430, true},
+        {"mixed, refused: nothing charged, nothing granted", 30, 500, 100, Refuse, {30}, 30, 500, false},
+        {"not enough: refused before anything is sent", 30, 50, 100, NoRequest, {}, 30, 50, false},
+        {"nothing to pay", 0, 10, 0, NoRequest, {}, 0, 10, true},
+        {"a negative price is refused", 5, 10, -3, NoRequest, {}, 5, 10, false},
+        // Last: it leaves the payment waiting.
+        {"mixed, no answer yet: nothing charged or granted", 30, 500, 100, None, {30}, 30, 500, false},
     };
     ASSERT_NE(core, nullptr);
     ASSERT_NE(wallet, nullptr);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         tp.save.DeleteAll();
         backend.subtracts.clear();
+        backend.answers.clear();
         wallet->DiamondCount = c.paid;
         Main().Diamond = c.free;
-        core->PayDiamond(c.price);
-        EXPECT_EQ(wallet->DiamondCount, c.paidAfter) << c.what;
-        EXPECT_EQ(Main().Diamond, c.freeAfter) << c.what;
-        EXPECT_EQ(backend.subtracts, c.subtracts) << c.what;
-        EXPECT_EQ(tp.save.HasKey("player_data"), c.saved) << c.what;
-        // The header shows the new total at once, without waiting for the backend.
-        EXPECT_EQ(TextOf(core->_diamond), NumberFormat::N0(c.paidAfter + c.freeAfter)) << c.what;
+        core->ReflashHeader();
+        bool granted = false;
+        core->PayDiamond(c.price, [&] { granted = true; });
+        EXPECT_FALSE(granted && !c.subtracts.empty()) << "granted before the backend answered";
+        EXPECT_EQ(backend.subtracts, c.subtracts);
+        if (c.answer == Accept) backend.Accept(0, c.paidAfter);
+        if (c.answer == Refuse) backend.Refuse(0);
+        tp.DrainMainThread();
+        EXPECT_EQ(granted, c.granted);
+        EXPECT_EQ(wallet->DiamondCount, c.paidAfter);
+        EXPECT_EQ(Main().Diamond, c.freeAfter);
+        EXPECT_EQ(core->IsPaying(), c.answer == None);
+        // The header shows the backend's balance as soon as it answers.
+        EXPECT_EQ(TextOf(core->_diamond), NumberFormat::N0(c.paidAfter + c.freeAfter));
     }
 }
 
-TEST_F(CommonCoreTest, MixedPaymentLogsTheFreePart) {
+TEST_F(CommonCoreTest, MixedPaymentLogsTheFreePartAndARefusalTellsThePlayer) {
     wallet->DiamondCount = 30;
     Main().Diamond = 500;
     ASSERT_TRUE(core->CanPayDiamond(100));
-    core->PayDiamond(100);
+    core->PayDiamond(100, nullptr);
+    // A second purchase while the first waits is not started.
+    EXPECT_FALSE(core->PayDiamond(10, nullptr));
+    backend.Accept(0, 0);
+    tp.DrainMainThread();
     EXPECT_TRUE(tp.log.Contains("無償ダイヤ70個を消費しました"));
     EXPECT_EQ(core->TotalDiamond(), 430);
     EXPECT_FALSE(core->CanPayDiamond(431));
+
+    EXPECT_NE(CommonCore::PurchaseFailedMessage(false).find("did not go through"), std::string::npos);
+    EXPECT_NE(CommonCore::PurchaseFailedMessage(true).find("No diamonds were used"), std::string::npos);
 }
 
 TEST(NumberFormatTest, N0GroupsThousands) {

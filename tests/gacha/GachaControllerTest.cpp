@@ -1,3 +1,4 @@
+#include "platform/MainThread.h"
 #include "gacha/GachaController.h"
 
 #include "collection/ItemEffect.h"
@@ -37,9 +38,13 @@ public:
     void LoginWithCustomID(const std::string&, bool, Success<LoginResult>, Failure) override {}
     void AddUserVirtualCurrency(const std::string&, int, const std::string&, Success<ModifyUserVirtualCurrencyResult>,
                                 Failure) override {}
-    void SubtractUserVirtualCurrency(const std::string&, int amount, const std::string&,
-                                     Success<ModifyUserVirtualCurrencyResult>, Failure) override {
+    // Accepted at once (in a later frame), from the balance the wallet holds.
+    void SubtractUserVirtualCurrency(const std::string& code, int amount, const std::string&,
+                                     Success<ModifyUserVirtualCurrencyResult> ok, Failure) override {
+        EXPECT_EQ(code, "DI");
         subtracts.push_back(amount);
+        const int balance = WalletCore::Instance() ? WalletCore::Instance()->DiamondCount - amount : 0;
+        Platform::MainThread().Post([ok, balance, amount] { ok({"DI", balance, -amount, false}); });
     }
     void GetUserInventory(Success<GetUserInventoryResult>, Failure) override {}
 };
@@ -197,6 +202,7 @@ TEST_F(GachaScreenTest, PaidDrawsChargeThePriceOrSayWhatIsMissing) {
             G().DrawGacha();
         else
             G().DrawGacha_Eleven();
+        tp.DrainMainThread();  // the backend's answer
         const std::string popup = PopupText();
         EXPECT_EQ(Main().Coin, c.clothAfter);
         EXPECT_EQ(Main().Diamond, c.freeAfter);

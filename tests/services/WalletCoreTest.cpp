@@ -324,3 +324,80 @@ TEST(WalletFaultTest, MixedChangesAgainstABackendFailingEveryOtherRequestEndCons
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WalletCoreTest, AnAnswerOlderThanOneAppliedIsIgnoredAndEveryAppliedOneTellsTheListeners) {
+    int told = 0;
+    wallet->AddBalanceListener([&] { ++told; });
+    wallet->GetUserInventory();
+    wallet->GetUserInventory();
+    ASSERT_EQ(backend.inventories.size(), 2u);
+    // The second request's answer comes first; the first's, arriving later, is older.
+    ScriptedBackend::Answer(backend.inventories[1].ok, GetUserInventoryResult{{{"DI", 50}}});
+    ScriptedBackend::Answer(backend.inventories[0].ok, GetUserInventoryResult{{{"DI", 20}}});
+    tp.DrainMainThread();
+    EXPECT_EQ(wallet->DiamondCount, 50);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(wallet->HasAnswer());
+    EXPECT_EQ(tp.save.Int(WalletCore::kLastKnownKey), 50);
+}
+
+TEST_F(WalletCoreTest, ASpendIsKeptUntilSettledAndNeverSentWhileSavesFail) {
+    std::vector<WalletCore::Spend> outcomes;
+    std::string settledId;
+    wallet->SpendPaidDiamonds(30, [&](WalletCore::Spend s, const std::string& id) {
+        outcomes.push_back(s);
+        settledId = id;
+    });
+    ASSERT_EQ(backend.modifies.size(), 1u);
+    EXPECT_EQ(backend.modifies[0].api, "subtract");
+    EXPECT_EQ(backend.modifies[0].requestId.size(), 32u);
+    EXPECT_TRUE(wallet->IsSpending());
+    // Kept before it is answered, with its id.
+    ASSERT_EQ(wallet->PendingChanges().size(), 1u);
+    EXPECT_EQ(wallet->PendingChanges()[0], "S:" + backend.modifies[0].requestId + ":30");
+    // A second spend while the first waits is not sent.
+    wallet->SpendPaidDiamonds(5, [&](WalletCore::Spend s, const std::string&) { outcomes.push_back(s); });
+    EXPECT_EQ(backend.modifies.size(), 1u);
+
+    // The answer goes missing: the same id goes again, up to three times in a launch.
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_EQ(backend.modifies.size(), i + 1);
+        EXPECT_EQ(backend.modifies[i].requestId, backend.modifies[0].requestId);
+        ScriptedBackend::Answer(backend.modifies[i].err, ScriptedBackend::Error(BackendErrorKind::ServiceUnavailable, "lost"));
+        tp.DrainMainThread();
+    }
+    EXPECT_EQ(outcomes, (std::vector<WalletCore::Spend>{WalletCore::Spend::Failed, WalletCore::Spend::Failed}));
+    EXPECT_FALSE(wallet->IsSpending());
+    EXPECT_EQ(wallet->PendingChanges().size(), 1u) << "kept for the next login";
+
+    // The next login asks again with the same id; it was charged after all, so it is given back.
+    wallet->ResumePending();
+    ASSERT_EQ(backend.modifies.size(), 4u);
+    EXPECT_EQ(backend.modifies[3].requestId, backend.modifies[0].requestId);
+    ScriptedBackend::Answer(backend.modifies[3].ok, ModifyUserVirtualCurrencyResult{"DI", 70, -30, true});
+    tp.DrainMainThread();
+    EXPECT_EQ(backend.inventories.size(), 1u) << "a repeated answer's balance is old: today's is asked for";
+    ASSERT_EQ(backend.modifies.size(), 5u);
+    EXPECT_EQ(backend.modifies[4].api, "add");
+    EXPECT_EQ(backend.modifies[4].amount, 30);
+    EXPECT_EQ(backend.modifies[4].requestId, backend.modifies[0].requestId + "-back");
+    ScriptedBackend::Answer(backend.modifies[4].ok, ModifyUserVirtualCurrencyResult{"DI", 100, 30, false});
+    tp.DrainMainThread();
+    EXPECT_TRUE(wallet->PendingChanges().empty());
+    EXPECT_EQ(wallet->DiamondCount, 100);
+
+    // While saves fail, no charge is sent at all.
+    SaveHealth full;
+    full.problem = SaveHealth::Problem::DiskFull;
+    full.detail = "disk full";
+    tp.save.SetHealth(full);
+    WalletCore::Spend last = WalletCore::Spend::Accepted;
+    wallet->SpendPaidDiamonds(10, [&](WalletCore::Spend s, const std::string&) { last = s; });
+    EXPECT_EQ(last, WalletCore::Spend::Failed);
+    EXPECT_EQ(backend.modifies.size(), 5u);
+    EXPECT_TRUE(wallet->PendingChanges().empty());
+}
+
+}  // namespace
