@@ -6,6 +6,10 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -29,7 +33,41 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, const std::strin
     return t;
 }
 
+namespace {
+// The size a PNG or JPEG file claims in its header, read before decoding; 0 x 0 when it does not say.
+std::pair<uint32_t, uint32_t> ClaimedSize(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return {0, 0};
+    unsigned char b[64 * 1024];
+    const size_t n = std::fread(b, 1, sizeof b, f);
+    std::fclose(f);
+    auto be16 = [&](size_t i) { return static_cast<uint32_t>(b[i] << 8 | b[i + 1]); };
+    auto be32 = [&](size_t i) { return be16(i) << 16 | be16(i + 2); };
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n >= 24 && std::memcmp(b, kPng, 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0) return {be32(16), be32(20)};
+    if (n >= 4 && b[0] == 0xff && b[1] == 0xd8) {
+        // JPEG: the first start-of-frame marker holds the height and width.
+        for (size_t i = 2; i + 9 < n;) {
+            if (b[i] != 0xff) return {0, 0};
+            const unsigned char m = b[i + 1];
+            if (m >= 0xc0 && m <= 0xcf && m != 0xc4 && m != 0xc8 && m != 0xcc) return {be16(i + 7), be16(i + 5)};
+            i += 2 + be16(i + 2);
+        }
+    }
+    return {0, 0};
+}
+}  // namespace
+
 std::shared_ptr<Texture> Texture::Decode(const std::string& path, const std::string& name, std::string* error) {
+    // A picture that claims more pixels than any of ours would stall the
+    // launch (and take gigabytes) before it fails: refused before decoding.
+    const auto [w, h] = ClaimedSize(path);
+    if (w > kMaxPictureSide || h > kMaxPictureSide || uint64_t{w} * h > kMaxPicturePixels) {
+        if (error)
+            *error = "Picture " + path + " refused: its header claims " + std::to_string(w) + " x " +
+                     std::to_string(h) + " pixels (at most " + std::to_string(kMaxPictureSide) + " a side)";
+        return nullptr;
+    }
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
         if (error) *error = "Cannot read picture " + path + ": " + IMG_GetError();

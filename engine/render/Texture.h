@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "platform/Math.h"
 #include "platform/Sprite.h"
 
@@ -19,6 +20,9 @@ class Texture final : public ITexture, public std::enable_shared_from_this<Textu
 public:
     // Decodes a PNG (or any format SDL_image reads); nullptr and an error in the log when it cannot.
     static std::shared_ptr<Texture> Load(const std::string& path, const std::string& name);
+    // Pictures larger than this (by their header) are refused before decoding.
+    static constexpr uint32_t kMaxPictureSide = 8192;
+    static constexpr uint64_t kMaxPicturePixels = 4096ull * 4096;
     // The same without logging (any thread): nullptr and the reason in *error.
     static std::shared_ptr<Texture> Decode(const std::string& path, const std::string& name, std::string* error);
     // Takes ownership of surface (converted to ARGB when needed).
