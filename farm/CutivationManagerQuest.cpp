@@ -15,6 +15,7 @@
 #include "farm/FarmObject.h"
 #include "farm/QuestCanvas.h"
 #include "farm/QuestContent.h"
+#include "platform/SaveStore.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
@@ -116,6 +117,9 @@ void CutivationManager::CheckHarvestCount() {
         return;
     }
     Log::Info("依頼達成");
+    // The reward, the new requests and the emptied plots are stored together:
+    // a harvest is never paid twice, nor lost, by a crash in between.
+    SaveBatch batch(Platform::Save());
     data.Main.Coin = AddSaturated(data.Main.Coin, _questCloth);
     data.Main.Exp = AddSaturated(data.Main.Exp, _questExp);
 
