@@ -1,6 +1,6 @@
 #pragma once
 // Leaves the dress-up screen for the menu through the legacy scene switcher.
-#include "core/SceneChenger.h"
+#include "presentation/SceneChenger.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 

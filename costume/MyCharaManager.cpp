@@ -94,7 +94,7 @@ void MyCharaManager::WhenMasterDataReady(std::function<void()> draw) {
     // itself as soon as they do.
     Ref<MyCharaManager> self = MakeRef(this);
     SVC::MasterData().LoadMasterDataAsyncIfNeeded([self, draw] {
-        if (MyCharaManager* chara = self.Get(); chara && !chara->IsDestroyed()) draw();
+        if (self.Get()) draw();
     });
 }
 

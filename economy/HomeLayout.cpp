@@ -1,7 +1,7 @@
 #include "economy/HomeLayout.h"
 
 #include "presentation/ChangeScene.h"
-#include "core/SceneChenger.h"
+#include "presentation/SceneChenger.h"
 #include "core/TavloExtensions.h"
 #include "costume/CharaLayout.h"
 #include "costume/CostumeCore.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The menu of the older screen set: switches scenes by build position through
 // the legacy switcher (farm 2, dress-up 3, gacha 4).
-#include "core/SceneChenger.h"
+#include "presentation/SceneChenger.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 

@@ -67,3 +67,8 @@ void Component::StopCoroutine(RoutineHandle handle) {
 }
 
 void Component::StopAllCoroutines() { World::Current().StopRoutines(this); }
+
+namespace RefTarget {
+bool GoingAway(const GameObject* object) { return object->IsDestroyed(); }
+bool GoingAway(const Component* component) { return component->IsDestroyed() || component->gameObject().IsDestroyed(); }
+}  // namespace RefTarget

@@ -12,21 +12,20 @@ void RegisterScene(const std::string& name, int buildIndex, Layout layout) {
 
 bool HasScene(const std::string& name) { return World::Current().SceneByName(name) != nullptr; }
 
-void LoadScene(const std::string& name) { World::Current().RequestLoad(name); }
+bool LoadScene(const std::string& name) { return World::Current().RequestLoad(name); }
 
-void LoadScene(int buildIndex) {
+bool LoadScene(int buildIndex) {
     const auto* info = World::Current().SceneByIndex(buildIndex);
     if (!info) {
         Log::Error("No scene has build index " + std::to_string(buildIndex));
-        return;
+        return false;
     }
-    World::Current().RequestLoad(info->name);
+    return World::Current().RequestLoad(info->name);
 }
 
 std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
-    World::Current().RequestLoad(name, op);
-    return op;
+    return World::Current().RequestLoad(name, op) ? op : nullptr;
 }
 
 std::string ActiveSceneName() { return World::Current().ActiveScene(); }

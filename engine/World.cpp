@@ -132,13 +132,20 @@ void World::ObjectDeactivated(GameObject* obj) {
 void World::MarkDestroy(GameObject* obj) {
     if (obj->IsDestroyed()) return;
     ForEachInSubtree(obj, [](GameObject& o) { GameObject::Internal::SetDestroyed(o); });
-    destroyObjects_.push_back(obj);
+    destroyObjects_.push_back(obj->weak_from_this());
 }
 
 void World::MarkDestroy(Component* c) {
-    if (c->IsDestroyed()) return;
+    if (c->IsDestroyed() || c->gameObject().IsDestroyed()) return;
     Component::Internal::Destroyed(*c) = true;
-    destroyComponents_.push_back(c);
+    destroyComponents_.push_back(c->weak_from_this());
+}
+
+void World::MarkSubtree(GameObject* obj) {
+    ForEachInSubtree(obj, [](GameObject& o) {
+        GameObject::Internal::SetDestroyed(o);
+        for (auto& c : GameObject::Internal::Components(o)) Component::Internal::Destroyed(*c) = true;
+    });
 }
 
 void World::KeepAlive(GameObject* obj) {
@@ -151,7 +158,11 @@ void World::KeepAlive(GameObject* obj) {
 }
 
 void World::DestroyObjectNow(GameObject* obj, bool callHooks) {
-    std::shared_ptr<GameObject> keep;
+    // Held until the object is unlinked: a hook may drop the last other owner.
+    std::shared_ptr<GameObject> keep = obj->shared_from_this();
+    // The whole subtree is gone before any hook runs, so a hook that destroys
+    // an object of it (or asks a handle) finds it already going away.
+    MarkSubtree(obj);
     // Hooks first, children before nothing: every component of the subtree gets OnDisable/OnDestroy.
     if (callHooks) {
         ForEachInSubtree(obj, [&](GameObject& o) {
@@ -181,7 +192,6 @@ void World::DestroyObjectNow(GameObject* obj, bool callHooks) {
     auto unlink = [&](std::vector<std::shared_ptr<GameObject>>& list) {
         auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == obj; });
         if (it != list.end()) {
-            keep = *it;
             list.erase(it);
             return true;
         }
@@ -201,7 +211,10 @@ void World::Sweep() {
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
         auto comps = std::move(destroyComponents_);
         destroyComponents_.clear();
-        for (Component* c : comps) {
+        for (auto& weak : comps) {
+            std::shared_ptr<Component> held = weak.lock();
+            if (!held) continue;  // freed with its object meanwhile
+            Component* c = held.get();
             GameObject& o = c->gameObject();
             if (Component::Internal::OnEnableCalled(*c)) {
                 Component::Internal::OnEnableCalled(*c) = false;
@@ -218,12 +231,17 @@ void World::Sweep() {
         }
         auto objs = std::move(destroyObjects_);
         destroyObjects_.clear();
-        for (GameObject* o : objs) DestroyObjectNow(o, true);
+        for (auto& weak : objs)
+            if (std::shared_ptr<GameObject> o = weak.lock()) DestroyObjectNow(o.get(), true);
     }
 }
 
 void World::ClearAll(bool callHooks) {
     auto roots = sceneRoots_;
+    // Every object of the scene is going away before the first hook runs.
+    for (auto& r : roots) MarkSubtree(r.get());
+    if (!callHooks)
+        for (auto& r : keptRoots_) MarkSubtree(r.get());
     for (auto& r : roots) DestroyObjectNow(r.get(), callHooks);
     if (!callHooks) {
         auto kept = keptRoots_;
@@ -469,14 +487,15 @@ const World::SceneInfo* World::SceneByIndex(int index) const {
     return nullptr;
 }
 
-void World::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op) {
+bool World::RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op) {
     if (!SceneByName(name)) {
         Log::Error("Scene '" + name + "' is not registered");
-        return;
+        return false;
     }
     pendingScene_ = name;
     pendingOp_ = std::move(op);
     asyncFramesLeft_ = pendingOp_ ? 3 : 0;
+    return true;
 }
 
 void World::ApplyPendingSceneChange() {

@@ -54,7 +54,8 @@ public:
     void Register(const std::string& name, int buildIndex, SceneManager::Layout layout);
     const SceneInfo* SceneByName(const std::string& name) const;
     const SceneInfo* SceneByIndex(int index) const;
-    void RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op = nullptr);
+    // False (logged) when no scene has that name.
+    bool RequestLoad(const std::string& name, std::shared_ptr<AsyncOperation> op = nullptr);
     const std::string& ActiveScene() const { return activeScene_; }
     int AddLoadedHandler(SceneManager::LoadedHandler h);
     void RemoveLoadedHandler(int id);
@@ -93,6 +94,8 @@ private:
     void RunDue();
     void Sweep();
     void DestroyObjectNow(GameObject* obj, bool callHooks);
+    // Marks obj's whole subtree (objects and components) destroyed.
+    static void MarkSubtree(GameObject* obj);
     void ResumeRoutine(size_t index);
     void ClearAll(bool callHooks);
 
@@ -101,8 +104,10 @@ private:
     std::vector<std::weak_ptr<Component>> pendingStart_;
     std::vector<std::weak_ptr<Component>> pendingAwake_;
     int buildDepth_ = 0;
-    std::vector<GameObject*> destroyObjects_;
-    std::vector<Component*> destroyComponents_;
+    // Marked for the end-of-frame sweep. Handles, not pointers: a hook may
+    // mark an object that a scene change frees before the sweep runs.
+    std::vector<std::weak_ptr<GameObject>> destroyObjects_;
+    std::vector<std::weak_ptr<Component>> destroyComponents_;
 
     std::vector<SceneInfo> scenes_;
     std::string activeScene_;

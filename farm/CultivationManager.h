@@ -2,7 +2,7 @@
 // The prototype farm screen's small helpers: back to the menu through the
 // legacy build-index switcher, closing a window, and keeping the prototype's
 // completion time.
-#include "core/SceneChenger.h"
+#include "presentation/SceneChenger.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 

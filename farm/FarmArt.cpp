@@ -3,10 +3,6 @@
 #include "core/TavloExtensions.h"
 #include "platform/Log.h"
 
-namespace {
-bool Alive(const Component* c) { return c && !c->IsDestroyed() && !c->gameObject().IsDestroyed(); }
-}  // namespace
-
 void FarmArt::Put(Image& img, const std::string& sheet, const std::string& name, Color color) {
     img.color = Color::Clear();
     sheets_[sheet].images.push_back({MakeRef(&img), name, color});
@@ -42,7 +38,7 @@ void FarmArt::Deliver(const Sheet& sheet, const SpriteMap& sprites, const std::s
     };
     for (const ImageTarget& t : sheet.images) {
         Image* img = t.image.Get();
-        if (!Alive(img)) continue;
+        if (!img) continue;
         if (const Sprite* s = find(t.name)) {
             img->sprite = *s;
             img->color = t.color;
@@ -50,7 +46,7 @@ void FarmArt::Deliver(const Sheet& sheet, const SpriteMap& sprites, const std::s
     }
     for (const RendererTarget& t : sheet.renderers) {
         SpriteRenderer* r = t.renderer.Get();
-        if (!Alive(r)) continue;
+        if (!r) continue;
         if (const Sprite* s = find(t.name)) r->sprite = *s;
     }
     for (const auto& action : sheet.actions)

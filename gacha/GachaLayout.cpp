@@ -2,7 +2,7 @@
 
 #include "economy/BusyWhilePaying.h"
 
-#include "core/SceneChenger.h"
+#include "presentation/SceneChenger.h"
 #include "gacha/GachaController.h"
 #include "gacha/GachaManager.h"
 #include "platform/GameObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 // On the gacha screen: the way to the menu through the legacy scene switcher
 // found on sceneChangerObj (loads the menu at once, without a transition).
-#include "core/SceneChenger.h"
+#include "presentation/SceneChenger.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 

@@ -1,9 +1,21 @@
 #pragma once
 #include <memory>
 
+class GameObject;
+class Component;
+
+namespace RefTarget {
+// Whether a target counts as gone: destroyed, or marked for destruction at
+// the end of the frame (a component also when its object is).
+bool GoingAway(const GameObject* object);
+bool GoingAway(const Component* component);
+}  // namespace RefTarget
+
 // A reference to a screen object or component that may be destroyed. It knows
-// when its target is gone: Get() then returns nullptr. Never keep raw pointers
-// to objects of other screens across frames; keep a Ref.
+// when its target is gone: from the moment the target is destroyed (Destroy
+// marks it; the end-of-frame sweep frees it), Get() returns nullptr and the
+// handle tests false. Never keep raw pointers to objects of other screens
+// across frames; keep a Ref.
 template <class T>
 class Ref {
 public:
@@ -15,7 +27,7 @@ public:
 
     T* Get() const {
         auto s = p_.lock();
-        return s ? s.get() : nullptr;
+        return s && !RefTarget::GoingAway(s.get()) ? s.get() : nullptr;
     }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }

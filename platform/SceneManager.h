@@ -20,11 +20,14 @@ namespace SceneManager {
 using Layout = std::function<void()>;
 void RegisterScene(const std::string& name, int buildIndex, Layout layout);
 bool HasScene(const std::string& name);
-// Requests a load at once: the switch happens at the end of the current frame
-// (or at the next frame boundary when called outside a frame).
-void LoadScene(const std::string& name);
-void LoadScene(int buildIndex);
+// The engine's own scene switching (game code changes scene through its scene
+// service). Requests a load at once: the switch happens at the end of the
+// current frame (or at the next frame boundary when called outside a frame).
+// False, logged and with nothing requested, when no scene has that name or index.
+bool LoadScene(const std::string& name);
+bool LoadScene(int buildIndex);
 // Loads over a few frames; the switch waits for allowSceneActivation.
+// nullptr (logged) when no scene has that name.
 std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
 std::string ActiveSceneName();
 int ActiveSceneBuildIndex();

@@ -16,8 +16,6 @@ void Assign(const ImagePack& p, const Sprite& s) { p.TargetImage->sprite = s; }
 void Assign(const SpritePack& p, const Sprite& s) { p.TargetSprite->sprite = s; }
 
 // Still there, and not on its way out at the end of this frame.
-bool Alive(const Component* c) { return c && !c->IsDestroyed() && !c->gameObject().IsDestroyed(); }
-
 // The first sprite of that name, or no sprite.
 Sprite Named(const std::vector<Sprite>& cache, const std::string& name) {
     for (const Sprite& s : cache)
@@ -62,7 +60,7 @@ void ImageLoader::Work(std::deque<Pack>& queue, bool image) {
     const std::vector<Sprite>& cache = *(image ? cacheImages : cacheSprites);
     while (!queue.empty()) {
         const Pack request = queue.front();
-        if (!Alive(TargetOf(request))) {
+        if (!TargetOf(request)) {
             Log::Info("対象のイメージが見つかりません");
             queue.pop_front();
             continue;
@@ -104,7 +102,7 @@ void ImageLoader::StartSheetLoad(bool image, const std::string& sheet) {
     Ref<ImageLoader> self = MakeRef(this);
     TavloExtensions::LoadSplitSprites(fresh, sheet, [self, fresh, image, serial, sheet] {
         ImageLoader* loader = self.Get();
-        if (loader && !loader->IsDestroyed()) loader->SheetLoaded(image, serial, sheet, *fresh);
+        if (loader) loader->SheetLoaded(image, serial, sheet, *fresh);
     });
     Invoke(TimeoutName(image), SheetLoadTimeout, [this, image, serial, sheet] { SheetFailed(image, serial, sheet); });
 }

@@ -37,6 +37,7 @@ void PopupBase::Close(bool ok) {
     // Any further press before the popup is gone at the end of the frame does nothing.
     for (Button* b : {_btnClose.Get(), _btnClose2.Get(), _btnOk.Get()})
         if (b) b->interactable = false;
+    OnClosing(ok);
     if (ok) {
         if (onOk_) onOk_();
     } else {

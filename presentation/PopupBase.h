@@ -47,8 +47,13 @@ public:
     bool IsClosing() const { return closing_; }
 
 protected:
+    // A button is closing the popup (ok: the OK button): runs first, while the
+    // popup and its controls are still there, before the actions and before
+    // the popup is destroyed.
+    virtual void OnClosing(bool ok) { (void)ok; }
     // Adds a listener to each present close button, or to the OK button; it
-    // runs after the base handling of the same press.
+    // runs after the base handling of the same press, when the popup is
+    // already going away (its handles report it gone).
     void AddCloseListener(std::function<void()> listener);
     void AddOkListener(std::function<void()> listener);
 

@@ -23,15 +23,16 @@ void PopupOption::Init() {
     if (Slider* bgm = _bgmSlider.Get()) bgm->SetValue(record.BGMVolume);
     if (Slider* se = _seSlider.Get()) se->SetValue(record.SEVolume);
 
-    Ref<PopupOption> self = MakeRef(this);
-    AddCloseListener([self] {
-        if (PopupOption* popup = self.Get()) popup->SaveSoundVolume();
-    });
     if (Button* b = _kiyaku.Get()) b->onClick.AddListener([] { OpenPage(Popups::PopupKiyaku); });
     if (Button* b = _policy.Get()) b->onClick.AddListener([] { OpenPage(Popups::PopupPolicy); });
     if (Button* b = _sikin.Get()) b->onClick.AddListener([] { OpenPage(Popups::PopupSikin); });
     if (Text* code = _userCode.Get()) code->text = UserCode();
-    AddCloseListener([] { SVC::PlayerData().SavePlayerData(); });
+}
+
+void PopupOption::OnClosing(bool ok) {
+    if (ok) return;
+    SaveSoundVolume();
+    SVC::PlayerData().SavePlayerData();
 }
 
 void PopupOption::ChangeBGMVolume() {

@@ -38,6 +38,10 @@ public:
     static std::string UserCode();
     static inline std::string (*UserCodeSource)() = nullptr;
 
+protected:
+    // Closing stores the volumes in the player record and saves it.
+    void OnClosing(bool ok) override;
+
 private:
     bool initialized_ = false;
 };

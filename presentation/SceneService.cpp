@@ -23,7 +23,11 @@ const char* SceneService::BgmFor(const std::string& sceneName) {
     return "DeforutoBGM";
 }
 
-void SceneService::LoadScene(Scenes scene, bool _isQuick) {
+bool SceneService::LoadScene(Scenes scene, bool _isQuick) {
+    if (!SceneManager::HasScene(SceneName(scene))) {
+        Log::Error(std::string("[LoadScene] Error: the game has no scene \"") + SceneName(scene) + "\"");
+        return false;
+    }
     // 1. Pending on-load actions, once each. Actions added while these run wait for the next change.
     auto actions = std::move(OnLoadSceneList);
     OnLoadSceneList.clear();
@@ -73,7 +77,10 @@ void SceneService::LoadScene(Scenes scene, bool _isQuick) {
         });
         pendingRelease_ = id;
     }
+    return true;
 }
+
+bool SceneService::LoadSceneByIndex(int buildIndex) { return SceneManager::LoadScene(buildIndex); }
 
 void SceneService::ReleaseUnusedAssets() {
     if (IAssetLoader* assets = Platform::Services().assets) {

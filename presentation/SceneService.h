@@ -22,8 +22,13 @@ public:
     // Actions run (and cleared) at the start of the next LoadScene.
     std::vector<std::function<void()>> OnLoadSceneList;
 
-    // _isQuick: switch at once, without the transition cover.
-    void LoadScene(Scenes scene, bool _isQuick = false);
+    // _isQuick: switch at once, without the transition cover. False (logged,
+    // with nothing run, recorded or changed) when the game has no such scene.
+    bool LoadScene(Scenes scene, bool _isQuick = false);
+    // The legacy switcher's path: the scene with that build index, at once,
+    // with no transition, view tracking or music change. False (logged) when
+    // no scene has that index.
+    bool LoadSceneByIndex(int buildIndex);
 
     // The music of a screen: "CollectionBGM", "CutivationBGM", else "DeforutoBGM".
     static const char* BgmFor(const std::string& sceneName);

@@ -7,11 +7,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteRenderer.h"
 
-namespace {
-// Still there, and not on its way out at the end of this frame.
-bool Alive(const Component* c) { return c && !c->IsDestroyed() && !c->gameObject().IsDestroyed(); }
-}  // namespace
-
 void TavloExtensions::LoadSplitSprites(std::shared_ptr<std::vector<Sprite>> spr, const std::string& sheetName,
                                        std::function<void()> onComplete) {
     if (sheetName.empty()) {
@@ -35,8 +30,7 @@ void TavloExtensions::SetTextureAsync(Image* img, const std::string& imageName, 
     Ref<Image> target = MakeRef(img);
     Platform::Assets().LoadTextureAsync(
         imageName, [target, onComplete = std::move(onComplete)](std::shared_ptr<ITexture> texture) {
-            Image* image = target.Get();
-            SetTexture(Alive(image) ? image : nullptr, std::move(texture));
+            SetTexture(target.Get(), std::move(texture));
             if (onComplete) onComplete();
         });
 }
@@ -55,7 +49,7 @@ void TavloExtensions::SetTextureAsync(SpriteRenderer* sprRenderer, const std::st
     Ref<SpriteRenderer> target = MakeRef(sprRenderer);
     Platform::Assets().LoadTextureAsync(imageName, [target, pivotset](std::shared_ptr<ITexture> texture) {
         SpriteRenderer* renderer = target.Get();
-        if (!Alive(renderer) || !texture) return;
+        if (!renderer || !texture) return;
         renderer->sprite = Sprite::WholeTexture(std::move(texture), pivotset);
     });
 }

@@ -1,5 +1,6 @@
 #include "services/VersionCheckCore.h"
 
+#include "core/GameManager.h"
 #include "core/TavloExtensions.h"
 #include "core/TranslationIds.h"
 #include "platform/AppInfo.h"
@@ -10,6 +11,7 @@
 #include "platform/UrlOpener.h"
 #include "presentation/PopupMessage.h"
 #include "presentation/Popups.h"
+#include "presentation/SceneService.h"
 #include "core/Scenes.h"
 #include "presentation/UiKit.h"
 
@@ -35,7 +37,7 @@ void VersionCheckCore::FetchUpdateInfo() {
 void VersionCheckCore::OnFetchError(const std::string& report) {
     Log::Error("[FetchUpdateInfo] Error: " + report);
     TavloExtensions::Open<PopupMessage>(Popups::PopupMessage, [](PopupMessage& popup) {
-        popup.Init(FetchErrorMessage, [] { SceneManager::LoadScene(SceneName(Scenes::Loading)); });
+        popup.Init(FetchErrorMessage, [] { SVC::Scene().LoadSceneByIndex(SceneBuildIndex(Scenes::Loading)); });
     });
 }
 

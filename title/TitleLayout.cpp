@@ -1,7 +1,7 @@
 #include "title/TitleLayout.h"
 
 #include "presentation/ChangeScene.h"
-#include "core/SceneChenger.h"
+#include "presentation/SceneChenger.h"
 #include "title/TitleManager.h"
 #include "title/TitlePrompt.h"
 #include "costume/CostumeCore.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "presentation/ChangeScene.h"
-#include "core/SceneChenger.h"
+#include "presentation/SceneChenger.h"
 #include "platform/Component.h"
 
 // The title screen's controller: plays the title music, caps the frame rate,

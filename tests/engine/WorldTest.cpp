@@ -73,7 +73,7 @@ TEST_F(WorldTest, DestroyTakesEffectAtEndOfFrame) {
     pa.onUpdate = [&] {
         GameObject::Destroy(bref.Get());
         EXPECT_NE(GameObject::Find("A"), nullptr);
-        EXPECT_TRUE(bref);  // still there until the frame ends
+        EXPECT_FALSE(bref);  // going away: the handle says so at once, the object goes at the end of the frame
     };
     engine.Frame();
     EXPECT_FALSE(bref);

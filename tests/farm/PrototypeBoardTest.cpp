@@ -1,7 +1,7 @@
 // The first farm prototype, placed in a scene of its own: three requests of
 // corn, wheat and tomato seeds, seeds placed on slots, a timer of `minutes`
 // seconds per seed, and the grown crops shown in request order.
-#include "core/SceneChenger.h"
+#include "presentation/SceneChenger.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
 #include "farm/CultivationManager.h"

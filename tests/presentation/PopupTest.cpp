@@ -146,15 +146,18 @@ TEST_F(PopupTest, ButtonsRunTheirActionsInOrderAndClose) {
         popup->SetOnHide([&] { events.push_back("OnHide"); });
         popup->SetButtonMessage2("Cancel");
 
-        Button* pressed = std::string(c.press) == "ok" ? Btn(popup->_btnOk) : Btn(popup->_btnClose2);
+        Button* ok = Btn(popup->_btnOk);
+        Button* second = Btn(popup->_btnClose2);
+        Button* pressed = std::string(c.press) == "ok" ? ok : second;
         ASSERT_NE(pressed, nullptr);
         EXPECT_TRUE(pressed->Click());
         EXPECT_EQ(events, c.expected);
         EXPECT_FALSE(popup->OnHide());  // cleared after it ran
+        EXPECT_FALSE(popup->_btnOk);    // going away
 
         // A second press before the popup is gone does nothing.
-        EXPECT_FALSE(Btn(popup->_btnOk)->Click());
-        EXPECT_FALSE(Btn(popup->_btnClose2)->Click());
+        EXPECT_FALSE(ok->Click());
+        EXPECT_FALSE(second->Click());
         EXPECT_EQ(events, c.expected);
 
         Ref<PopupMessage> ref = MakeRef(popup);

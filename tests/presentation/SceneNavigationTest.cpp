@@ -119,6 +119,30 @@ TEST_F(SceneNavigationTest, FirstVisitIsRecordedAndSavedOnceThenOnlyViewed) {
     EXPECT_TRUE(tp.log.Contains("View:Home"));
 }
 
+// A screen the game does not have: the caller is told, and nothing is run,
+// recorded, saved, played or changed.
+TEST_F(SceneNavigationTest, AChangeToASceneTheGameLacksFailsAndChangesNothing) {
+    engine::World::Reset();  // a world that has only the title screen
+    SceneManager::RegisterScene("Title", 0, [] { GameObject::Create("SoundManager").AddComponent<SoundManager>(); });
+    SceneManager::LoadScene("Title");
+    engine::World::Current().ApplyPendingSceneChange();
+    int ran = 0;
+    SVC::Scene().OnLoadSceneList.push_back([&] { ++ran; });
+    const int starts = audio.musicStarts;
+    for (bool quick : {true, false}) {
+        EXPECT_FALSE(SVC::Scene().LoadScene(Scenes::Gacha, quick));
+        engine.RunFor(2.0);
+        EXPECT_EQ(Active(), "Title");
+    }
+    EXPECT_EQ(ran, 0);
+    EXPECT_TRUE(analytics.events.empty());
+    EXPECT_FALSE(tp.save.HasKey("player_data"));
+    EXPECT_EQ(audio.musicStarts, starts);
+    EXPECT_TRUE(tp.log.Contains("Gacha"));
+    EXPECT_FALSE(SVC::Scene().LoadSceneByIndex(42));
+    EXPECT_TRUE(SVC::Scene().LoadSceneByIndex(0));
+}
+
 TEST_F(SceneNavigationTest, ViewedScenesAreJoinedBySlashInVisitOrder) {
     StartAtTitle();
     SVC::Scene().LoadScene(Scenes::Home, true);
