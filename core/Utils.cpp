@@ -157,6 +157,15 @@ bool Utils::Time::TryParseStoredText(const std::string& text, DateTime& out) {
     return ok && MakeDateTime(y, mo, d, h, mi, s, out);
 }
 
+bool Utils::Time::ClampFutureStoredText(std::string& storedText, DateTime now, const std::string& what) {
+    DateTime stored;
+    if (!TryParseStoredText(storedText, stored) || stored <= now.AddSeconds(FutureToleranceSeconds)) return false;
+    Log::Warning("[" + what + "] the stored moment " + storedText + " lies more than a day ahead of the clock (" +
+                 ToStoredText(now) + "); it counts as now");
+    storedText = ToStoredText(now);
+    return true;
+}
+
 void Utils::Common::ParseVer(const std::string& BaseStr, int& Major, int& Minor, int& Patch) {
     const std::vector<std::string> pieces = RecordCodec::Split(BaseStr, '.');
     int* targets[] = {&Major, &Minor, &Patch};

@@ -49,6 +49,11 @@ struct Utils {
         // the fraction of a second is not kept).
         static std::string ToStoredText(DateTime dateTime);
         static bool TryParseStoredText(const std::string& text, DateTime& out);
+        // A stored moment more than a day ahead of now comes from a clock that
+        // was set forward and then back: it counts as now (logged as what), and
+        // storedText is rewritten to now. True when it was rewritten.
+        static bool ClampFutureStoredText(std::string& storedText, DateTime now, const std::string& what);
+        static constexpr double FutureToleranceSeconds = 86400;
     };
 
     struct Common {

@@ -91,6 +91,7 @@ void BokinbakoManager::OnDestroy() {
 void BokinbakoManager::Start() {
     PlayerDataService& data = SVC::PlayerData();
     const DateTime now = Now();
+    if (Utils::Time::ClampFutureStoredText(data.Main.BokinbakoTime, now, "BokinbakoTime")) data.SavePlayerData();
     _startTime = StartTimeOf(data.Main.BokinbakoTime, now);
     if (data.Main.BokinbakoTime.empty()) {
         // A box never started is full at once.

@@ -126,7 +126,8 @@ bool CommonCore::IsBokinbakoReady(const PlayerDataEntity& main, DateTime now, in
     if (!main.BokinbakoTime.empty()) {
         DateTime emptied;
         if (Utils::Time::TryParseStoredText(main.BokinbakoTime, emptied))
-            due = emptied.AddSeconds(BokinbakoFillMinutes * 60);
+            due = (emptied > now.AddSeconds(Utils::Time::FutureToleranceSeconds) ? now : emptied)
+                      .AddSeconds(BokinbakoFillMinutes * 60);
         else
             Log::Error("[ReflashHeader] Error: unreadable donation-box time \"" + main.BokinbakoTime + "\"");
     }

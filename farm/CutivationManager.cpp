@@ -161,6 +161,8 @@ void CutivationManager::CheckQuest() {
             p->SetIsActive(true);
         }
     }
+    if (Utils::Time::ClampFutureStoredText(farm.StartFarmTime, Platform::Clock().Now(), "StartFarmTime"))
+        SVC::PlayerData().SavePlayerData();
     Utils::Time::TryParseStoredText(farm.StartFarmTime, _startFarmTime);
     Log::Info("依頼開始時間:" + Utils::Time::ToStoredText(_startFarmTime));
 

@@ -28,6 +28,8 @@ void AdButtonController::Update() { IsWatch(); }
 
 void AdButtonController::GetTime() {
     if (!IsADGacha) return;
+    if (Utils::Time::ClampFutureStoredText(SVC::PlayerData().Main.AdGachaTime, Platform::Clock().Now(), "AdGachaTime"))
+        SVC::PlayerData().SavePlayerData();
     const std::string& stored = SVC::PlayerData().Main.AdGachaTime;
     if (!stored.empty() && Utils::Time::TryParseStoredText(stored, startTime)) return;
     if (!stored.empty()) Log::Error("[GetTime] Error: unreadable free-draw time \"" + stored + "\"");

@@ -247,3 +247,32 @@ TEST(UtilsCommonTest, IsUnlockTargetAppVerUsesTheRunningAppsVersion) {
 }
 
 }  // namespace
+
+namespace {
+// A clock set a year ahead and back again: stored moments beyond a day ahead count as now.
+TEST(StoredMomentsAhead, MoreThanADayAheadCountsAsNowAndIsRewritten) {
+    TestPlatform tp;
+    const DateTime now = DateTime::FromCivil(2026, 4, 1, 12, 0, 0);
+    struct Case {
+        DateTime stored;
+        bool clamped;
+    } cases[] = {
+        {DateTime::FromCivil(2027, 4, 1, 12, 0, 0), true},  // a year ahead
+        {now.AddSeconds(86401), true},                      // just over a day
+        {now.AddSeconds(86400), false},                     // a day: a time zone trip, kept
+        {now.AddSeconds(-3600), false},                     // in the past, kept
+    };
+    for (const auto& c : cases) {
+        std::string text = Utils::Time::ToStoredText(c.stored);
+        const std::string before = text;
+        EXPECT_EQ(Utils::Time::ClampFutureStoredText(text, now, "BokinbakoTime"), c.clamped) << before;
+        EXPECT_EQ(text, c.clamped ? Utils::Time::ToStoredText(now) : before);
+    }
+    EXPECT_EQ(tp.log.Count(LogLevel::Warning), 2);
+    EXPECT_TRUE(tp.log.Contains("[BokinbakoTime] the stored moment 2027/04/01 12:00:00 lies more than a day ahead"));
+    std::string unreadable = "not a time", empty;
+    EXPECT_FALSE(Utils::Time::ClampFutureStoredText(unreadable, now, "x"));
+    EXPECT_FALSE(Utils::Time::ClampFutureStoredText(empty, now, "x"));
+    EXPECT_EQ(unreadable, "not a time");
+}
+}  // namespace

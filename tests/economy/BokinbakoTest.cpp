@@ -150,6 +150,20 @@ TEST_F(BokinbakoTest, ANeverEmptiedBoxIsFullAtOnceAndTheStartIsSaved) {
     EXPECT_EQ(saved, entered.AddSeconds(-100 * kMinute).TruncatedToSecond());
 }
 
+// The clock was a year ahead when the box was emptied, and is right again:
+// the box counts as emptied now (never locked for a year, never paying more).
+TEST_F(BokinbakoTest, ABoxEmptiedAYearAheadCountsAsEmptiedNowAndFillsAgain) {
+    const DateTime entered = Now();
+    Enter(Utils::Time::ToStoredText(entered.AddSeconds(365.0 * 86400)));
+    EXPECT_EQ(Count(), "0");
+    EXPECT_FALSE(CanCollect());
+    EXPECT_EQ(Emptied(), entered.TruncatedToSecond()) << "the record is saved with now";
+    ShowAt(40);
+    EXPECT_EQ(Count(), "40");
+    ShowAt(500);
+    EXPECT_EQ(Count(), "100");
+}
+
 TEST_F(BokinbakoTest, TheScreenShowsTheBoxFromTheRecord) {
     struct Case {
         const char* what;
