@@ -65,26 +65,36 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def idle_cpu(cmd, env, ready):
+def idle_cpu(cmd, env, ready, tries=3):
     """Starts cmd, waits until ready() says the screen is up, then returns the
-    percentage of one core it uses over IDLE_SECONDS."""
-    p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        deadline = time.time() + 60
-        while not ready() and time.time() < deadline and p.poll() is None:
-            time.sleep(0.05)
-        time.sleep(IDLE_SETTLE)
-        a, t0 = cpu_seconds(p.pid), time.time()
-        time.sleep(IDLE_SECONDS)
-        b, t1 = cpu_seconds(p.pid), time.time()
-        return 100.0 * (b - a) / (t1 - t0)
-    finally:
-        p.send_signal(signal.SIGTERM)
+    percentage of one core it uses over IDLE_SECONDS. A launch whose script
+    fails (the program ends before being measured) is tried again."""
+    for _ in range(tries):
+        p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            p.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            p.wait()
+            deadline = time.time() + 60
+            while not ready() and time.time() < deadline and p.poll() is None:
+                time.sleep(0.05)
+            time.sleep(IDLE_SETTLE)
+            try:
+                a, t0 = cpu_seconds(p.pid), time.time()
+                time.sleep(IDLE_SECONDS)
+                b, t1 = cpu_seconds(p.pid), time.time()
+            except OSError:
+                a = None
+            if a is not None and p.poll() is None:
+                return 100.0 * (b - a) / (t1 - t0)
+            print(f"compare_bare_sdl: {cmd[-1] if cmd else cmd} ended before it was measured; again",
+                  file=sys.stderr)
+        finally:
+            if p.poll() is None:
+                p.send_signal(signal.SIGTERM)
+            try:
+                p.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+    sys.exit(f"compare_bare_sdl: {' '.join(cmd)} never stayed up to be measured")
 
 
 def number(pattern, text, what):
