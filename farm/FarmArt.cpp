@@ -17,9 +17,11 @@ void FarmArt::OnSheet(const std::string& sheet, std::function<void(const SpriteM
 }
 
 void FarmArt::Load() {
-    for (auto& [name, sheet] : sheets_) {
+    for (auto& entry : sheets_) {
+        // A named copy: clang before 16 cannot capture a structured binding in a lambda.
+        const std::string name = entry.first;
         auto sprites = std::make_shared<std::vector<Sprite>>();
-        auto targets = std::make_shared<Sheet>(std::move(sheet));
+        auto targets = std::make_shared<Sheet>(std::move(entry.second));
         TavloExtensions::LoadSplitSprites(sprites, name, [sprites, targets, name] {
             SpriteMap byName;
             for (const Sprite& s : *sprites) byName.emplace(s.name, s);
