@@ -78,10 +78,7 @@ constexpr int kColumns = 4;
 constexpr Color kDim{0.2f, 0.12f, 0.1f, 0.55f};
 constexpr Color kGaugeTrack = Color::Hex(0xF2D9C4);
 
-// Places obj with its centre at (x, y) pixels from the parent's top-left corner.
-void CentreAt(GameObject& obj, float x, float y, Vector2 size) {
-    obj.transform().Place({0, 1}, size, {x, -y}, {0.5f, 0.5f});
-}
+using UiKit::CentreAt;
 
 Text& LabelAt(Transform* parent, const std::string& name, float x, float y, Vector2 size, float fontSize,
               Color color = Brown, bool bold = false) {

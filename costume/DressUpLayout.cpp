@@ -54,10 +54,7 @@ namespace {
 
 using namespace DressUpScreen;
 
-// Places obj with its centre at (x, y) pixels from the parent's top-left corner.
-void CentreAt(GameObject& obj, float x, float y, Vector2 size) {
-    obj.transform().Place({0, 1}, size, {x, -y}, {0.5f, 0.5f});
-}
+using UiKit::CentreAt;
 
 // One item cell: the rarity tile, the thumbnail, the owned count and the lock mark.
 GameObject& BuildCell(Transform* parent) {

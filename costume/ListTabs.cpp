@@ -19,9 +19,7 @@ constexpr Color kChipOff = Color::Hex(0xFFFBF4);
 constexpr Color kChipOn = Color::Hex(0x8FD3B8);
 
 // Places obj with its centre at (x, y) pixels from the parent's top-left corner.
-void CentreAt(GameObject& obj, Vector2 at, Vector2 size) {
-    obj.transform().Place({0, 1}, size, {at.x, -at.y}, {0.5f, 0.5f});
-}
+using UiKit::CentreAt;
 
 // The tab faces and number chips, highlighted by the list open now.
 struct TabStrip {

@@ -24,10 +24,7 @@ constexpr Color kTrack = Color::Hex(0xEBDACB);
 constexpr Color kGold = Color::Hex(0xF2C94C);
 constexpr Color kCard{1, 0.984f, 0.957f, 0.88f};
 
-// Places obj with its centre at (x, y) pixels from the parent's top-left corner.
-void CentreAt(GameObject& obj, float x, float y, Vector2 size) {
-    obj.transform().Place({0, 1}, size, {x, -y}, {0.5f, 0.5f});
-}
+using UiKit::CentreAt;
 
 GameObject& Icon(Transform* parent, const std::string& name, const std::string& sprite, Vector2 size, Vector2 anchor,
                  Vector2 offset) {

@@ -28,10 +28,7 @@ constexpr float kRowHeight = 150;
 constexpr float kRowGap = 20;
 constexpr Color kDim{0.2f, 0.12f, 0.1f, 0.55f};
 
-// Places obj with its centre at (x, y) pixels from the parent's top-left corner.
-void CentreAt(GameObject& obj, float x, float y, Vector2 size) {
-    obj.transform().Place({0, 1}, size, {x, -y}, {0.5f, 0.5f});
-}
+using UiKit::CentreAt;
 }  // namespace
 
 namespace ClothShopLayout {

@@ -94,11 +94,8 @@ private:
     std::map<std::string, std::vector<std::pair<Ref<Image>, std::string>>> bySheet_;
 };
 
-// Places obj with its centre at (x, y) pixels from the parent's top-left corner.
-void CentreAt(GameObject& obj, float x, float y, Vector2 size) {
-    obj.transform().Place({0, 1}, size, {x, -y}, {0.5f, 0.5f});
-}
-// The same from the parent's bottom-left corner, y upwards.
+using UiKit::CentreAt;
+// Like CentreAt, from the parent's bottom-left corner, y upwards.
 void CentreAtBottom(GameObject& obj, float x, float y, Vector2 size) {
     obj.transform().Place({0, 0}, size, {x, y}, {0.5f, 0.5f});
 }

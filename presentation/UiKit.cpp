@@ -26,6 +26,10 @@ std::string Tr(int id) { return SVC::PlayerData().GetTranslateStr(Language(), id
 
 GameObject& Ui(const std::string& name, Transform* parent) { return GameObject::Create(name, parent, true); }
 
+void CentreAt(GameObject& obj, float x, float y, Vector2 size) {
+    obj.transform().Place({0, 1}, size, {x, -y}, {0.5f, 0.5f});
+}
+
 GameObject& Screen(const std::string& name, int sortingOrder) {
     auto& root = GameObject::Create(name, nullptr, true);
     root.AddComponent<Canvas>().sortingOrder = sortingOrder;

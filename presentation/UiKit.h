@@ -34,6 +34,10 @@ std::string Tr(int id);
 
 // A UI object under parent (nullptr: a root of the active scene).
 GameObject& Ui(const std::string& name, Transform* parent);
+// Places obj, size pixels large, with its centre at (x, y) pixels from the
+// parent's top-left corner (y downwards).
+void CentreAt(GameObject& obj, float x, float y, Vector2 size);
+inline void CentreAt(GameObject& obj, Vector2 at, Vector2 size) { CentreAt(obj, at.x, at.y, size); }
 // A screen root: a canvas filling the reference canvas.
 GameObject& Screen(const std::string& name, int sortingOrder = 0);
 // Where a screen's windows (a rate list, an item's card, a request board) lie:
