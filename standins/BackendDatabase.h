@@ -11,14 +11,13 @@
 // Several processes may open the same file: writes wait for each other.
 #include "platform/GameBackend.h"
 #include "standins/CurrencyRules.h"
+#include "standins/SqlConnection.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-struct sqlite3;
 
 namespace standins {
 
@@ -31,6 +30,10 @@ public:
     // Opens (or creates) the file. A file that is not a backend database of
     // this game, or is damaged, is left untouched and reported.
     static OpenResult Open(const std::string& path);
+    // The rules on a database already laid out in Format (a server's
+    // PostgreSQL database); where names it in messages.
+    static std::unique_ptr<BackendDatabase> On(std::shared_ptr<SqlConnection> db, std::string where);
+    static const SqlFormat& Format();
 
     ~BackendDatabase();
     BackendDatabase(const BackendDatabase&) = delete;
@@ -68,11 +71,11 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
-    BackendDatabase(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    BackendDatabase(std::shared_ptr<SqlConnection> db, std::string path) : db_(std::move(db)), path_(std::move(path)) {}
     std::string SqlError() const;
     bool CurrencyDefined(const std::string& code);
 
-    sqlite3* db_ = nullptr;
+    std::shared_ptr<SqlConnection> db_;
     std::string path_;
 };
 

@@ -8,13 +8,12 @@
 // Used by the data-store stand-in and the operator command that sets the
 // update record. Several processes may open the same file: writes wait.
 #include "platform/DataStore.h"
+#include "standins/SqlConnection.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-struct sqlite3;
 
 namespace standins {
 
@@ -35,6 +34,10 @@ public:
     // Opens (or creates) the file. A file that is not a data-store database
     // of this game, or is damaged, is left untouched and reported.
     static OpenResult Open(const std::string& path);
+    // The rules on a database already laid out in Format (a server's
+    // PostgreSQL database); where names it in messages.
+    static std::unique_ptr<DataStoreDatabase> On(std::shared_ptr<SqlConnection> db, std::string where);
+    static const SqlFormat& Format();
 
     ~DataStoreDatabase();
     DataStoreDatabase(const DataStoreDatabase&) = delete;
@@ -52,11 +55,12 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
-    DataStoreDatabase(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    DataStoreDatabase(std::shared_ptr<SqlConnection> db, std::string path)
+        : db_(std::move(db)), path_(std::move(path)) {}
     std::string SqlError() const;
     std::optional<DataStoreObject> Load(int64_t seq, const std::string& className, const std::string& objectId);
 
-    sqlite3* db_ = nullptr;
+    std::shared_ptr<SqlConnection> db_;
     std::string path_;
 };
 

@@ -18,9 +18,80 @@ namespace {
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
+
+// A raw statement for the checks of Open, before the file is known to be ours.
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
+    ~Stmt() { sqlite3_finalize(s_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    void Bind(int i, const std::string& text) {
+        if (s_) sqlite3_bind_text(s_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    int Step() { return rc_ == SQLITE_OK && s_ ? sqlite3_step(s_) : rc_; }
+    int64_t Int(int col) const { return sqlite3_column_int64(s_, col); }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
+    int rc_ = SQLITE_ERROR;
+};
+
+class SqliteCursor final : public SqlCursor {
+public:
+    SqliteCursor(sqlite3* db, const char* sql) : db_(db) { rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr); }
+    ~SqliteCursor() override { sqlite3_finalize(s_); }
+    bool Ok() const override { return rc_ == SQLITE_OK && s_; }
+    void BindText(int i, const std::string& text) override {
+        sqlite3_bind_text(s_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    void BindInt(int i, int64_t v) override { sqlite3_bind_int64(s_, i, v); }
+    void BindNull(int i) override { sqlite3_bind_null(s_, i); }
+    SqlStep Step() override {
+        const int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW) return SqlStep::Row;
+        if (rc == SQLITE_DONE) {
+            changes_ = sqlite3_changes64(db_);
+            return SqlStep::Done;
+        }
+        return SqlStep::Error;
+    }
+    bool IsNull(int col) const override { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
+    bool IsInt(int col) const override { return sqlite3_column_type(s_, col) == SQLITE_INTEGER; }
+    int64_t Int(int col) const override { return sqlite3_column_int64(s_, col); }
+    std::string Text(int col) const override {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s_, col))) : std::string();
+    }
+    int64_t Changes() const override { return changes_; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* s_ = nullptr;
+    int rc_ = SQLITE_ERROR;
+    int64_t changes_ = 0;
+};
+
+// Writers of one file wait for each other through SQLite's own write lock
+// (BEGIN IMMEDIATE), so the lock key is not needed here.
+class SqliteConnection final : public SqlConnection {
+public:
+    explicit SqliteConnection(sqlite3* db) : db_(db) {}
+    ~SqliteConnection() override { sqlite3_close(db_); }
+    SqlDialect Dialect() const override { return SqlDialect::Sqlite; }
+    std::unique_ptr<SqlCursor> Prepare(const char* sql) override { return std::make_unique<SqliteCursor>(db_, sql); }
+    bool Exec(const char* sql) override { return SqliteFile::Exec(db_, sql); }
+    bool BeginWrite(int64_t) override { return Exec("BEGIN IMMEDIATE"); }
+    bool Commit() override { return Exec("COMMIT"); }
+    void Rollback() override { Exec("ROLLBACK"); }
+    std::string Error() const override { return SqliteFile::Error(db_); }
+
+private:
+    sqlite3* db_;
+};
 }  // namespace
 
-SqliteFile::Opened SqliteFile::Open(const std::string& requested, const SqliteFileFormat& format) {
+SqliteFile::Opened SqliteFile::Open(const std::string& requested, const SqlFormat& format) {
     Opened result;
     std::error_code ec;
     const std::string path = fs::absolute(requested, ec).lexically_normal().string();
@@ -91,16 +162,19 @@ SqliteFile::Opened SqliteFile::Open(const std::string& requested, const SqliteFi
         if (s.Step() != SQLITE_ROW) return fail(Error(raw));
     }
     if (!Exec(raw, "PRAGMA synchronous=NORMAL")) return fail(Error(raw));
+    auto connection = std::make_shared<SqliteConnection>(db.release());
     if (fresh) {
-        Transaction tx(raw);
+        SqlTransaction tx(connection.get(), format.applicationId);
         if (!tx.Began()) return fail(Error(raw));
-        for (const char* sql : format.schema)
-            if (!Exec(raw, sql)) return fail(Error(raw));
+        for (const SqlDdl& ddl : format.schema)
+            if (!Exec(raw, ddl.sqlite)) return fail(Error(raw));
         if (!Exec(raw, fmt::format("PRAGMA application_id={}", format.applicationId).c_str()) ||
             !Exec(raw, fmt::format("PRAGMA user_version={}", format.formatVersion).c_str()) || !tx.Commit())
             return fail(Error(raw));
     }
-    result.db = db.release();
+    for (const SqlDdl& ddl : format.upgrades)
+        if (!Exec(raw, ddl.sqlite)) return fail(Error(raw));
+    result.db = std::move(connection);
     return result;
 }
 

@@ -15,22 +15,31 @@ namespace {
 constexpr int kApplicationId = 0x54564C55;
 constexpr int kFormatVersion = 1;
 
-constexpr const char* kSchema[] = {
-    "CREATE TABLE users (seq INTEGER PRIMARY KEY, name TEXT NOT NULL, name_key TEXT NOT NULL UNIQUE, "
-    "email TEXT NOT NULL, password_hash TEXT NOT NULL, created_at TEXT NOT NULL)",
-    "CREATE TABLE login_failures (name_key TEXT PRIMARY KEY NOT NULL, failures INTEGER NOT NULL, "
-    "locked_until INTEGER NOT NULL) WITHOUT ROWID",
-    "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, subject TEXT NOT NULL, "
-    "expires_at INTEGER NOT NULL) WITHOUT ROWID",
-    "CREATE TABLE push_devices (subject TEXT PRIMARY KEY NOT NULL, registered_at TEXT NOT NULL) WITHOUT ROWID",
-    "CREATE TABLE push_messages (seq INTEGER PRIMARY KEY, subject TEXT NOT NULL, title TEXT NOT NULL, "
-    "message TEXT NOT NULL, delivered INTEGER NOT NULL DEFAULT 0)",
+constexpr SqlDdl kSchema[] = {
+    {"CREATE TABLE users (seq INTEGER PRIMARY KEY, name TEXT NOT NULL, name_key TEXT NOT NULL UNIQUE, "
+     "email TEXT NOT NULL, password_hash TEXT NOT NULL, created_at TEXT NOT NULL)",
+     "CREATE TABLE users (seq BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, name TEXT NOT NULL, "
+     "name_key TEXT NOT NULL UNIQUE, email TEXT NOT NULL, password_hash TEXT NOT NULL, created_at TEXT NOT NULL)"},
+    {"CREATE TABLE login_failures (name_key TEXT PRIMARY KEY NOT NULL, failures INTEGER NOT NULL, "
+     "locked_until INTEGER NOT NULL) WITHOUT ROWID",
+     "CREATE TABLE login_failures (name_key TEXT PRIMARY KEY NOT NULL, failures BIGINT NOT NULL, "
+     "locked_until BIGINT NOT NULL)"},
+    {"CREATE TABLE sessions (token_hash TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, subject TEXT NOT NULL, "
+     "expires_at INTEGER NOT NULL) WITHOUT ROWID",
+     "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, subject TEXT NOT NULL, "
+     "expires_at BIGINT NOT NULL)"},
+    {"CREATE TABLE push_devices (subject TEXT PRIMARY KEY NOT NULL, registered_at TEXT NOT NULL) WITHOUT ROWID",
+     "CREATE TABLE push_devices (subject TEXT PRIMARY KEY NOT NULL, registered_at TEXT NOT NULL)"},
+    {"CREATE TABLE push_messages (seq INTEGER PRIMARY KEY, subject TEXT NOT NULL, title TEXT NOT NULL, "
+     "message TEXT NOT NULL, delivered INTEGER NOT NULL DEFAULT 0)",
+     "CREATE TABLE push_messages (seq BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, subject TEXT NOT NULL, "
+     "title TEXT NOT NULL, message TEXT NOT NULL, delivered BIGINT NOT NULL DEFAULT 0)"},
 };
 constexpr const char* kTables[] = {"users", "login_failures", "sessions", "push_devices", "push_messages"};
+constexpr SqlFormat kFormat{"accounts database", kApplicationId, kFormatVersion, kTables, kSchema, {}};
 constexpr int64_t kMaxLockSeconds = 60;
 
-using Stmt = SqliteFile::Stmt;
-using Transaction = SqliteFile::Transaction;
+using Stmt = SqlStmt;
 
 const AccountError kWrong{"WrongNameOrPassword", "the user name or the password is wrong"};
 
@@ -53,7 +62,7 @@ std::string TokenHash(const std::string& token) {
     return Hex(h, sizeof h);
 }
 
-AccountError Internal(sqlite3* db) { return AccountError{"InternalError", SqliteFile::Error(db)}; }
+AccountError Internal(const std::shared_ptr<SqlConnection>& db) { return AccountError{"InternalError", db->Error()}; }
 }  // namespace
 
 UserAccountDatabase::OpenResult UserAccountDatabase::Open(const std::string& requested) {
@@ -62,16 +71,22 @@ UserAccountDatabase::OpenResult UserAccountDatabase::Open(const std::string& req
         result.error = "the password library could not start";
         return result;
     }
-    const SqliteFileFormat format{"accounts database", kApplicationId, kFormatVersion, kTables, kSchema};
-    SqliteFile::Opened opened = SqliteFile::Open(requested, format);
+    SqliteFile::Opened opened = SqliteFile::Open(requested, kFormat);
     if (opened.db)
-        result.db.reset(new UserAccountDatabase(opened.db, std::move(opened.path)));
+        result.db = On(std::move(opened.db), std::move(opened.path));
     else
         result.error = std::move(opened.error);
     return result;
 }
 
-UserAccountDatabase::~UserAccountDatabase() { sqlite3_close(db_); }
+const SqlFormat& UserAccountDatabase::Format() { return kFormat; }
+
+std::unique_ptr<UserAccountDatabase> UserAccountDatabase::On(std::shared_ptr<SqlConnection> db, std::string where) {
+    if (sodium_init() < 0) return nullptr;
+    return std::unique_ptr<UserAccountDatabase>(new UserAccountDatabase(std::move(db), std::move(where)));
+}
+
+UserAccountDatabase::~UserAccountDatabase() = default;
 
 std::optional<AccountError> UserAccountDatabase::CheckName(const std::string& name) {
     if (name.size() < 3 || name.size() > 32) return AccountError{"InvalidName", "a user name has 3 to 32 characters"};
@@ -119,7 +134,7 @@ AccountOutcome<std::string> UserAccountDatabase::SignUp(const std::string& name,
         out.error = AccountError{"InternalError", "the password could not be hashed"};
         return out;
     }
-    Transaction tx(db_);
+    SqlTransaction tx(db_, kApplicationId);
     if (!tx.Began()) {
         out.error = Internal(db_);
         return out;
@@ -127,12 +142,12 @@ AccountOutcome<std::string> UserAccountDatabase::SignUp(const std::string& name,
     {
         Stmt taken(db_, "SELECT 1 FROM users WHERE name_key = ?1");
         taken.Bind(1, KeyOf(name));
-        const int rc = taken.Step();
-        if (rc == SQLITE_ROW) {
+        const SqlStep rc = taken.Step();
+        if (rc == SqlStep::Row) {
             out.error = AccountError{"NameTaken", "this user name is already taken"};
             return out;
         }
-        if (rc != SQLITE_DONE) {
+        if (rc != SqlStep::Done) {
             out.error = Internal(db_);
             return out;
         }
@@ -140,7 +155,7 @@ AccountOutcome<std::string> UserAccountDatabase::SignUp(const std::string& name,
     Stmt insert(db_,
                 "INSERT INTO users (name, name_key, email, password_hash, created_at) VALUES (?1, ?2, ?3, ?4, ?5)");
     insert.Bind(1, name).Bind(2, KeyOf(name)).Bind(3, email).Bind(4, std::string(hash)).Bind(5, SqliteFile::UtcNow());
-    if (insert.Step() != SQLITE_DONE || !tx.Commit()) {
+    if (insert.Step() != SqlStep::Done || !tx.Commit()) {
         out.error = Internal(db_);
         return out;
     }
@@ -149,13 +164,13 @@ AccountOutcome<std::string> UserAccountDatabase::SignUp(const std::string& name,
 }
 
 void UserAccountDatabase::NoteFailure(const std::string& key, int64_t now) {
-    Transaction tx(db_);
+    SqlTransaction tx(db_, kApplicationId);
     if (!tx.Began()) return;
     int64_t failures = 0;
     {
         Stmt s(db_, "SELECT failures FROM login_failures WHERE name_key = ?1");
         s.Bind(1, key);
-        if (s.Step() == SQLITE_ROW) failures = s.Int(0);
+        if (s.Step() == SqlStep::Row) failures = s.Int(0);
     }
     ++failures;
     int64_t lockedUntil = 0;
@@ -167,7 +182,7 @@ void UserAccountDatabase::NoteFailure(const std::string& key, int64_t now) {
              "INSERT INTO login_failures (name_key, failures, locked_until) VALUES (?1, ?2, ?3) "
              "ON CONFLICT (name_key) DO UPDATE SET failures = excluded.failures, locked_until = excluded.locked_until");
     put.Bind(1, key).Bind(2, failures).Bind(3, lockedUntil);
-    if (put.Step() == SQLITE_DONE) tx.Commit();
+    if (put.Step() == SqlStep::Done) tx.Commit();
 }
 
 AccountOutcome<std::string> UserAccountDatabase::LogIn(const std::string& name, const std::string& password,
@@ -181,7 +196,7 @@ AccountOutcome<std::string> UserAccountDatabase::LogIn(const std::string& name, 
     {
         Stmt s(db_, "SELECT locked_until FROM login_failures WHERE name_key = ?1");
         s.Bind(1, key);
-        if (s.Step() == SQLITE_ROW && s.Int(0) > now) {
+        if (s.Step() == SqlStep::Row && s.Int(0) > now) {
             out.error = AccountError{"TooManyAttempts", "too many failed log-ins: try again in a little while"};
             return out;
         }
@@ -190,11 +205,11 @@ AccountOutcome<std::string> UserAccountDatabase::LogIn(const std::string& name, 
     {
         Stmt s(db_, "SELECT password_hash, name FROM users WHERE name_key = ?1");
         s.Bind(1, key);
-        const int rc = s.Step();
-        if (rc == SQLITE_ROW) {
+        const SqlStep rc = s.Step();
+        if (rc == SqlStep::Row) {
             hash = s.Text(0);
             stored = s.Text(1);
-        } else if (rc != SQLITE_DONE) {
+        } else if (rc != SqlStep::Done) {
             out.error = Internal(db_);
             return out;
         }
@@ -230,7 +245,7 @@ std::string UserAccountDatabase::CreateSession(const std::string& kind, const st
     unsigned char raw[32];
     randombytes_buf(raw, sizeof raw);
     const std::string token = Hex(raw, sizeof raw);
-    Transaction tx(db_);
+    SqlTransaction tx(db_, kApplicationId);
     if (!tx.Began()) return "";
     {
         // Expired sessions go as new ones come.
@@ -240,7 +255,7 @@ std::string UserAccountDatabase::CreateSession(const std::string& kind, const st
     }
     Stmt insert(db_, "INSERT INTO sessions (token_hash, kind, subject, expires_at) VALUES (?1, ?2, ?3, ?4)");
     insert.Bind(1, TokenHash(token)).Bind(2, kind).Bind(3, subject).Bind(4, now + lifetimeSeconds);
-    if (insert.Step() != SQLITE_DONE || !tx.Commit()) return "";
+    if (insert.Step() != SqlStep::Done || !tx.Commit()) return "";
     return token;
 }
 
@@ -249,7 +264,7 @@ std::optional<std::string> UserAccountDatabase::SessionSubject(const std::string
     if (token.size() != 64) return std::nullopt;
     Stmt s(db_, "SELECT subject FROM sessions WHERE token_hash = ?1 AND kind = ?2 AND expires_at > ?3");
     s.Bind(1, TokenHash(token)).Bind(2, kind).Bind(3, now);
-    if (s.Step() == SQLITE_ROW) return s.Text(0);
+    if (s.Step() == SqlStep::Row) return s.Text(0);
     return std::nullopt;
 }
 
@@ -257,46 +272,46 @@ bool UserAccountDatabase::EndSession(const std::string& token, const std::string
     if (token.size() != 64) return false;
     Stmt s(db_, "DELETE FROM sessions WHERE token_hash = ?1 AND kind = ?2");
     s.Bind(1, TokenHash(token)).Bind(2, kind);
-    return s.Step() == SQLITE_DONE && sqlite3_changes(db_) > 0;
+    return s.Step() == SqlStep::Done && s.Changes() > 0;
 }
 
 bool UserAccountDatabase::RegisterPush(const std::string& subject) {
-    Stmt s(db_, "INSERT OR IGNORE INTO push_devices (subject, registered_at) VALUES (?1, ?2)");
+    Stmt s(db_, "INSERT INTO push_devices (subject, registered_at) VALUES (?1, ?2) ON CONFLICT DO NOTHING");
     s.Bind(1, subject).Bind(2, SqliteFile::UtcNow());
-    return s.Step() == SQLITE_DONE;
+    return s.Step() == SqlStep::Done;
 }
 
 int UserAccountDatabase::SendPush(const std::string& title, const std::string& message) {
-    Transaction tx(db_);
+    SqlTransaction tx(db_, kApplicationId);
     if (!tx.Began()) return -1;
     Stmt s(db_, "INSERT INTO push_messages (subject, title, message) SELECT subject, ?1, ?2 FROM push_devices");
     s.Bind(1, title).Bind(2, message);
-    if (s.Step() != SQLITE_DONE) return -1;
-    const int n = sqlite3_changes(db_);
+    if (s.Step() != SqlStep::Done) return -1;
+    const int n = static_cast<int>(s.Changes());
     return tx.Commit() ? n : -1;
 }
 
 std::optional<std::vector<std::pair<std::string, std::string>>> UserAccountDatabase::TakePush(
     const std::string& subject) {
     std::vector<std::pair<std::string, std::string>> out;
-    Transaction tx(db_);
+    SqlTransaction tx(db_, kApplicationId);
     if (!tx.Began()) return std::nullopt;
     {
         Stmt s(db_, "SELECT title, message FROM push_messages WHERE subject = ?1 AND delivered = 0 ORDER BY seq");
         s.Bind(1, subject);
-        int rc;
-        while ((rc = s.Step()) == SQLITE_ROW) out.emplace_back(s.Text(0), s.Text(1));
-        if (rc != SQLITE_DONE) return std::nullopt;
+        SqlStep rc;
+        while ((rc = s.Step()) == SqlStep::Row) out.emplace_back(s.Text(0), s.Text(1));
+        if (rc != SqlStep::Done) return std::nullopt;
     }
     Stmt done(db_, "UPDATE push_messages SET delivered = 1 WHERE subject = ?1 AND delivered = 0");
     done.Bind(1, subject);
-    if (done.Step() != SQLITE_DONE || !tx.Commit()) return std::nullopt;
+    if (done.Step() != SqlStep::Done || !tx.Commit()) return std::nullopt;
     return out;
 }
 
 int UserAccountDatabase::UserCount() {
     Stmt s(db_, "SELECT count(*) FROM users");
-    return s.Step() == SQLITE_ROW ? static_cast<int>(s.Int(0)) : 0;
+    return s.Step() == SqlStep::Row ? static_cast<int>(s.Int(0)) : 0;
 }
 
 }  // namespace standins

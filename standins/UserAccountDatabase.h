@@ -9,14 +9,14 @@
 // row a name is refused for a while, doubling up to a minute. Nothing here
 // logs a password or a token. Values are always bound, never written into
 // SQL text. Several processes may open the same file: writes wait.
+#include "standins/SqlConnection.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-struct sqlite3;
 
 namespace standins {
 
@@ -42,6 +42,10 @@ public:
         std::string error;                        // why, naming the path
     };
     static OpenResult Open(const std::string& path);
+    // The rules on a database already laid out in Format (a server's
+    // PostgreSQL database); where names it in messages.
+    static std::unique_ptr<UserAccountDatabase> On(std::shared_ptr<SqlConnection> db, std::string where);
+    static const SqlFormat& Format();
 
     ~UserAccountDatabase();
     UserAccountDatabase(const UserAccountDatabase&) = delete;
@@ -82,10 +86,11 @@ public:
     int UserCount();
 
 private:
-    UserAccountDatabase(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    UserAccountDatabase(std::shared_ptr<SqlConnection> db, std::string path)
+        : db_(std::move(db)), path_(std::move(path)) {}
     void NoteFailure(const std::string& key, int64_t nowSeconds);
 
-    sqlite3* db_ = nullptr;
+    std::shared_ptr<SqlConnection> db_;
     std::string path_;
 };
 
