@@ -12,7 +12,9 @@ int ParseServerOptions(int argc, char** argv, ServerOptions& o) {
     app.add_option("--port", o.port, "port to listen on; 0 picks a free one (default 8470)")
         ->check(CLI::Range(0, 65535));
     app.add_option("--data-dir", o.dataDir, "folder of the SQLite database files (default tavlo-server-data)");
-    app.add_option("--db", o.db, "database: empty for SQLite files in --data-dir");
+    app.add_option("--db", o.db,
+                   "database: empty (default) for SQLite files in --data-dir, or a PostgreSQL address "
+                   "postgresql://user:password@host:port/name (libpq's forms; one connection per --threads)");
     app.add_option("--threads", o.threads, "requests handled at once; an open connection holds one (default 64)")
         ->check(CLI::Range(1, 256));
     app.add_flag("--quiet", o.quiet, "no log line per request");

@@ -1,11 +1,41 @@
 #include "server/ServerStorage.h"
 
+#include "server/PgConnection.h"
+
 namespace server {
 
-ServerStorage::ServerStorage(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+ServerStorage::ServerStorage(std::string dataDir, std::string database)
+    : dataDir_(std::move(dataDir)), database_(std::move(database)) {}
 
-std::unique_ptr<StorageConnection> ServerStorage::Open(std::string* error) {
+bool ServerStorage::IsPostgresAddress(const std::string& database) {
+    return database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0;
+}
+
+std::unique_ptr<StorageConnection> ServerStorage::Open(std::string* error, bool migrate) {
     auto c = std::make_unique<StorageConnection>();
+    if (!database_.empty()) {
+        // One connection serves the three kinds, as one request uses one at a time.
+        std::string why;
+        auto pg = PgConnection::Connect(database_, &why);
+        if (pg && migrate) {
+            for (const auto* format : {&standins::BackendDatabase::Format(), &standins::DataStoreDatabase::Format(),
+                                       &standins::UserAccountDatabase::Format()})
+                if (why = pg->Migrate(*format); !why.empty()) break;
+        }
+        if (!pg || !why.empty()) {
+            if (error) *error = why;
+            return nullptr;
+        }
+        const std::string where = pg->Where();
+        c->backend = standins::BackendDatabase::On(pg, where);
+        c->dataStore = standins::DataStoreDatabase::On(pg, where);
+        c->accounts = standins::UserAccountDatabase::On(pg, where);
+        if (!c->accounts) {
+            if (error) *error = "the password library could not start";
+            return nullptr;
+        }
+        return c;
+    }
     auto backend = standins::BackendDatabase::Open(BackendPath());
     auto dataStore = standins::DataStoreDatabase::Open(DataStorePath());
     auto accounts = standins::UserAccountDatabase::Open(AccountsPath());
@@ -21,7 +51,7 @@ std::unique_ptr<StorageConnection> ServerStorage::Open(std::string* error) {
 
 std::string ServerStorage::Check() {
     std::string error;
-    auto c = Open(&error);
+    auto c = Open(&error, true);
     if (!c) return error;
     std::lock_guard lock(mutex_);
     idle_.push_back(std::move(c));

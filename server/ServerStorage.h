@@ -1,10 +1,11 @@
 #pragma once
 // Where the server keeps everything: the game backend's accounts and
 // balances, the data store's objects, user accounts, sessions and push
-// messages, each in the same database files the in-process stand-ins use,
-// under one data folder. The server keeps no player state in memory: each
-// request borrows a connection, and every rule runs inside a database
-// transaction, so several server processes can share the folder.
+// messages, either in the same SQLite files the in-process stand-ins use,
+// under one data folder, or in one PostgreSQL database (the same tables).
+// The server keeps no player state in memory: each request borrows a
+// connection, and every rule runs inside a database transaction, so several
+// server processes can share the folder or the database.
 #include "standins/BackendDatabase.h"
 #include "standins/DataStoreDatabase.h"
 #include "standins/UserAccountDatabase.h"
@@ -25,9 +26,14 @@ struct StorageConnection {
 
 class ServerStorage {
 public:
-    explicit ServerStorage(std::string dataDir);
+    // With an empty database the SQLite files in dataDir, else the
+    // PostgreSQL database at that postgresql:// address.
+    explicit ServerStorage(std::string dataDir, std::string database = "");
 
-    // Opens the files once (creating them); the error naming the file that cannot be used.
+    // Whether an address names a PostgreSQL database.
+    static bool IsPostgresAddress(const std::string& database);
+
+    // Opens the storage once (creating its tables); the error naming what cannot be used.
     std::string Check();
 
     // A connection for one request, given back when the lease ends; empty
@@ -52,9 +58,10 @@ public:
     std::string AccountsPath() const { return dataDir_ + "/accounts.db"; }
 
 private:
-    std::unique_ptr<StorageConnection> Open(std::string* error);
+    std::unique_ptr<StorageConnection> Open(std::string* error, bool migrate = false);
 
     std::string dataDir_;
+    std::string database_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<StorageConnection>> idle_;
 };

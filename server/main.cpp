@@ -15,13 +15,13 @@
 int main(int argc, char** argv) {
     server::ServerOptions options;
     if (int status = server::ParseServerOptions(argc, argv, options); status >= 0) return status;
-    if (!options.db.empty()) {
-        fmt::print(stderr, "tavlo-server: --db {}: this build keeps its data in SQLite files only (--data-dir)\n",
-                   options.db.rfind("postgresql://", 0) == 0 ? "postgresql://..." : "...");
+    if (!options.db.empty() && !server::ServerStorage::IsPostgresAddress(options.db)) {
+        // The address may hold a password: it is not repeated.
+        fmt::print(stderr, "tavlo-server: --db takes a postgresql://... address (or nothing for SQLite files)\n");
         return 2;
     }
 
-    server::ServerStorage storage(options.dataDir);
+    server::ServerStorage storage(options.dataDir, options.db);
     if (std::string error = storage.Check(); !error.empty()) {
         fmt::print(stderr, "tavlo-server: {}\n", error);
         return 1;
@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
         std::ofstream(tmp) << port << "\n";
         std::rename(tmp.c_str(), options.portFile.c_str());
     }
-    fmt::print(stderr, "tavlo-server: listening on http://{}:{}/ (data in {})\n", options.host, port, options.dataDir);
+    fmt::print(stderr, "tavlo-server: listening on http://{}:{}/ (data in {})\n", options.host, port,
+               options.db.empty() ? options.dataDir : "the PostgreSQL database of --db");
 
     std::thread stopper([&] {
         int sig = 0;

@@ -98,15 +98,22 @@ DataStoreOutcome<IDataStore::Objects> DataStoreDatabase::Find(const std::string&
     }
     std::vector<std::pair<int64_t, std::string>> found;
     {
-        const char* byField = db_->Dialect() == SqlDialect::Sqlite
-                                  ? "SELECT o.seq, o.object_id FROM objects o JOIN fields f ON f.seq = o.seq "
-                                    "AND f.name = ?2 AND f.value = ?3 WHERE o.class = ?1 ORDER BY o.seq"
-                              : std::holds_alternative<int64_t>(*value)
-                                  ? "SELECT o.seq, o.object_id FROM objects o JOIN fields f ON f.seq = o.seq "
-                                    "AND f.name = ?2 AND f.value_int = ?3 WHERE o.class = ?1 ORDER BY o.seq"
-                                  : "SELECT o.seq, o.object_id FROM objects o JOIN fields f ON f.seq = o.seq "
-                                    "AND f.name = ?2 AND f.value_text = ?3 WHERE o.class = ?1 ORDER BY o.seq";
-        Stmt s(db_, field ? byField : "SELECT seq, object_id FROM objects WHERE class = ?1 ORDER BY seq");
+        const char* byField = nullptr;
+        if (!field)
+            byField = "SELECT seq, object_id FROM objects WHERE class = ?1 ORDER BY seq";
+        else if (db_->Dialect() == SqlDialect::Sqlite)
+            byField =
+                "SELECT o.seq, o.object_id FROM objects o JOIN fields f ON f.seq = o.seq "
+                "AND f.name = ?2 AND f.value = ?3 WHERE o.class = ?1 ORDER BY o.seq";
+        else if (std::holds_alternative<int64_t>(*value))
+            byField =
+                "SELECT o.seq, o.object_id FROM objects o JOIN fields f ON f.seq = o.seq "
+                "AND f.name = ?2 AND f.value_int = ?3 WHERE o.class = ?1 ORDER BY o.seq";
+        else
+            byField =
+                "SELECT o.seq, o.object_id FROM objects o JOIN fields f ON f.seq = o.seq "
+                "AND f.name = ?2 AND f.value_text = ?3 WHERE o.class = ?1 ORDER BY o.seq";
+        Stmt s(db_, byField);
         s.Bind(1, className);
         if (field) s.Bind(2, *field).Bind(3, *value);
         SqlStep rc;

@@ -3,15 +3,18 @@
 // reads and backups, for a fixed count of requests, over many connections.
 //
 //   tavlo_server_bench --server build/server/tavlo-server [--players 1000]
-//       [--connections 50] [--requests 20000] [--seed 1]
+//       [--connections 50] [--requests 20000] [--seed 1] [--no-postgres]
 //
 // Runs three trials, each on a fresh data folder: plain load; the server
 // killed with SIGKILL at random moments and restarted; two server processes
-// on one data folder. A request whose answer never came is retried with the
+// on one data folder. Then the same three on PostgreSQL, each on a fresh
+// database of a throw-away cluster the bench starts itself. A request whose answer never came is retried with the
 // same request id until answered, as the game does on its next launch. At
 // the end every player's balance is compared with what the answers
 // acknowledged: "lost" counts diamonds of acknowledged changes missing from
 // a balance, "doubled" diamonds applied more than once; both must be 0.
+#include "PgCluster.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -53,8 +56,8 @@ struct Options {
 // One tavlo-server process on a data folder and a fixed port.
 class ServerProcess {
 public:
-    ServerProcess(std::string binary, std::string dataDir, int port)
-        : binary_(std::move(binary)), dataDir_(std::move(dataDir)), port_(port) {}
+    ServerProcess(std::string binary, std::string dataDir, std::string database, int port)
+        : binary_(std::move(binary)), dataDir_(std::move(dataDir)), database_(std::move(database)), port_(port) {}
     ~ServerProcess() { Kill(); }
 
     bool Start() {
@@ -63,8 +66,9 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             const std::string port = std::to_string(port_);
-            execl(binary_.c_str(), binary_.c_str(), "--port", port.c_str(), "--data-dir", dataDir_.c_str(), "--quiet",
-                  "--threads", "64", "--port-file", portFile.c_str(), static_cast<char*>(nullptr));
+            execl(binary_.c_str(), binary_.c_str(), "--port", port.c_str(), "--data-dir", dataDir_.c_str(), "--db",
+                  database_.c_str(), "--quiet", "--threads", "64", "--port-file", portFile.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         for (int i = 0; i < 400; ++i) {
@@ -82,7 +86,7 @@ public:
     int Port() const { return port_; }
 
 private:
-    std::string binary_, dataDir_;
+    std::string binary_, dataDir_, database_;
     int port_;
     pid_t pid_ = -1;
 };
@@ -113,6 +117,7 @@ struct Trial {
     std::string name;
     int servers = 1;
     bool kills = false;
+    bool postgres = false;
 };
 
 struct Figures {
@@ -125,14 +130,20 @@ struct Figures {
 
 class Bench {
 public:
-    Bench(const Options& o, const Trial& t) : o_(o), t_(t), players_(o.players) {}
+    Bench(const Options& o, const Trial& t, tools::PgCluster* cluster)
+        : o_(o), t_(t), cluster_(cluster), players_(o.players) {}
 
     void Run() {
         const std::string dir = fs::temp_directory_path() / fmt::format("tavlo-server-bench-{}-{}", getpid(), t_.name);
         fs::remove_all(dir);
         fs::create_directories(dir);
+        const std::string database = t_.postgres ? cluster_->FreshDatabase("bench") : "";
+        if (t_.postgres && database.empty()) {
+            fmt::print(stderr, "no PostgreSQL database for the trial\n");
+            return;
+        }
         for (int i = 0; i < t_.servers; ++i) {
-            servers_.push_back(std::make_unique<ServerProcess>(o_.server, dir, FreePort()));
+            servers_.push_back(std::make_unique<ServerProcess>(o_.server, dir, database, FreePort()));
             if (!servers_.back()->Start()) {
                 fmt::print(stderr, "the server did not start\n");
                 return;
@@ -276,6 +287,7 @@ private:
 
     const Options& o_;
     Trial t_;
+    tools::PgCluster* cluster_;
     std::vector<Player> players_;
     std::vector<std::unique_ptr<ServerProcess>> servers_;
     std::mutex restartMutex_;
@@ -292,12 +304,24 @@ int main(int argc, char** argv) {
     app.add_option("--connections", o.connections, "connections at once (default 50)")->check(CLI::Range(1, 1000));
     app.add_option("--requests", o.requests, "requests per trial (default 20000)")->check(CLI::Range(1, 10000000));
     app.add_option("--seed", o.seed, "seed of the simulated players (default 1)");
+    bool noPostgres = false;
+    app.add_flag("--no-postgres", noPostgres, "only the SQLite trials");
     CLI11_PARSE(app, argc, argv);
     signal(SIGPIPE, SIG_IGN);
-    fmt::print("{} players, {} connections, {} requests per trial, SQLite (WAL)\n", o.players, o.connections,
-               o.requests);
+    fmt::print("{} players, {} connections, {} requests per trial, SQLite (WAL) and PostgreSQL\n", o.players,
+               o.connections, o.requests);
     for (const Trial& t : {Trial{"sqlite", 1, false}, Trial{"sqlite, SIGKILL and restart", 1, true},
                            Trial{"sqlite, two server processes", 2, false}})
-        Bench(o, t).Run();
+        Bench(o, t, nullptr).Run();
+    if (noPostgres) return 0;
+    std::string why;
+    auto cluster = tools::PgCluster::Start(&why);
+    if (!cluster) {
+        fmt::print("postgresql trials skipped: {}\n", why);
+        return 0;
+    }
+    for (const Trial& t : {Trial{"postgresql", 1, false, true}, Trial{"postgresql, SIGKILL and restart", 1, true, true},
+                           Trial{"postgresql, two server processes", 2, false, true}})
+        Bench(o, t, cluster.get()).Run();
     return 0;
 }

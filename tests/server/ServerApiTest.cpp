@@ -99,8 +99,8 @@ TEST_F(ServerApiTest, PushReachesRegisteredDevicesOnce) {
 
 TEST_F(ServerApiTest, TwoSpendsOnTheLastDiamondsNeverBothPass) {
     const std::string token = Login("u-1");
-    // A second storage on the same folder stands for a second server process.
-    server::ServerStorage other(dir.Path());
+    // A second storage on the same folder (or database) stands for a second server process.
+    server::ServerStorage other(dir.Path(), database);
     server::ServerApi otherApi(other, [this] { return now.load(); });
     for (int round = 0; round < 20; ++round) {
         const json spend1 = {{"currency", "DI"}, {"amount", 10}, {"requestId", "a" + std::to_string(round)}};

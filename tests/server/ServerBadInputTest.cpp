@@ -14,6 +14,7 @@ protected:
     std::string otherToken;
     void SetUp() override {
         ServerFixture::SetUp();
+        if (IsSkipped()) return;
         token = Login("uuid-a");
         otherToken = Login("uuid-b");
         ASSERT_EQ(Post("/backend/add", {{"currency", "DI"}, {"amount", 7}}, token).status, 200);

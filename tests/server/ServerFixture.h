@@ -11,14 +11,31 @@
 #include <atomic>
 #include <string>
 
+#ifdef TAVLO_TEST_POSTGRES
+// The same tests on a PostgreSQL database (a fresh one per test) of the
+// cluster the test program started.
+#include "PgCluster.h"
+tools::PgCluster* TestCluster();
+const std::string& TestClusterProblem();
+inline std::string FixtureDatabase() { return TestCluster() ? TestCluster()->FreshDatabase() : ""; }
+#else
+inline std::string FixtureDatabase() { return ""; }
+#endif
+
 class ServerFixture : public ::testing::Test {
 protected:
     TempDir dir;
-    server::ServerStorage storage{dir.Path()};
+    std::string database = FixtureDatabase();  // empty: SQLite files in dir
+    server::ServerStorage storage{dir.Path(), database};
     std::atomic<int64_t> now{1'800'000'000};
     server::ServerApi api{storage, [this] { return now.load(); }};
 
-    void SetUp() override { ASSERT_EQ(storage.Check(), ""); }
+    void SetUp() override {
+#ifdef TAVLO_TEST_POSTGRES
+        if (database.empty()) GTEST_SKIP() << "no PostgreSQL server for this test: " << TestClusterProblem();
+#endif
+        ASSERT_EQ(storage.Check(), "");
+    }
 
     // A wallet change without a request id gets a new one, as the game makes one per change.
     server::ApiResponse Post(const std::string& path, nlohmann::json body, const std::string& token = "") {

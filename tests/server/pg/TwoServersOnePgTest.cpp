@@ -1,0 +1,119 @@
+// Two tavlo-server processes on one PostgreSQL database: the server keeps no
+// player state of its own, so spends of the last diamonds sent to both at
+// once never both pass, and each sees what the other wrote.
+#include "PgCluster.h"
+
+#include <fmt/format.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+tools::PgCluster* TestCluster();
+const std::string& TestClusterProblem();
+
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class ServerProcess {
+public:
+    ServerProcess(const std::string& database, const std::string& portFile) {
+        fs::remove(portFile);
+        pid_ = fork();
+        if (pid_ == 0) {
+            execl(TAVLO_SERVER_BINARY, TAVLO_SERVER_BINARY, "--db", database.c_str(), "--port", "0", "--port-file",
+                  portFile.c_str(), "--quiet", "--threads", "8", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 1000 && !fs::exists(portFile); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream(portFile) >> port_;
+    }
+    ~ServerProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    int Port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+struct Client {
+    httplib::Client http;
+    explicit Client(int port) : http("127.0.0.1", port) {}
+    std::pair<int, json> Post(const std::string& path, const json& body, const std::string& token = "") {
+        httplib::Headers h;
+        if (!token.empty()) h.emplace("Authorization", "Bearer " + token);
+        auto r = http.Post(path.c_str(), h, body.dump(), "application/json");
+        if (!r) return {0, json()};
+        return {r->status, json::parse(r->body, nullptr, false)};
+    }
+};
+
+TEST(TwoServersOnePostgres, SpendsOfTheLastDiamondsOnBothServersNeverBothPass) {
+    if (!TestCluster()) GTEST_SKIP() << "no PostgreSQL server for this test: " << TestClusterProblem();
+    const std::string database = TestCluster()->FreshDatabase("two");
+    ASSERT_FALSE(database.empty());
+    char folder[] = "/tmp/tavlo-two-servers-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    {
+        ServerProcess a(database, std::string(folder) + "/a.port");
+        ServerProcess b(database, std::string(folder) + "/b.port");
+        ASSERT_GT(a.Port(), 0);
+        ASSERT_GT(b.Port(), 0);
+        Client ca(a.Port()), cb(b.Port());
+        // A session made on one server is honoured by the other.
+        auto [status, login] = ca.Post("/backend/login", {{"customId", "two-servers"}, {"createAccount", true}});
+        ASSERT_EQ(status, 200);
+        const std::string token = login.value("sessionToken", "");
+        EXPECT_EQ(cb.Post("/backend/login", {{"customId", "two-servers"}, {"createAccount", true}})
+                      .second.value("playerId", ""),
+                  login.value("playerId", "?"));
+        for (int round = 0; round < 20; ++round) {
+            ASSERT_EQ(cb.Post("/backend/add",
+                              {{"currency", "DI"}, {"amount", 10}, {"requestId", fmt::format("g{}", round)}}, token)
+                          .first,
+                      200);
+            int sa = 0, sb = 0;
+            std::thread ta([&] {
+                sa = ca.Post("/backend/subtract",
+                             {{"currency", "DI"}, {"amount", 10}, {"requestId", fmt::format("a{}", round)}}, token)
+                         .first;
+            });
+            std::thread tb([&] {
+                sb = cb.Post("/backend/subtract",
+                             {{"currency", "DI"}, {"amount", 10}, {"requestId", fmt::format("b{}", round)}}, token)
+                         .first;
+            });
+            ta.join();
+            tb.join();
+            EXPECT_EQ((sa == 200) + (sb == 200), 1) << "round " << round << ": " << sa << " " << sb;
+            EXPECT_EQ(ca.Post("/backend/inventory", json::object(), token).second["currencies"].value("DI", -1), 0);
+            EXPECT_EQ(cb.Post("/backend/inventory", json::object(), token).second["currencies"].value("DI", -1), 0);
+        }
+        // A repeated request id is applied once, whichever server it reaches.
+        EXPECT_EQ(ca.Post("/backend/add", {{"currency", "DI"}, {"amount", 5}, {"requestId", "same"}}, token).first,
+                  200);
+        auto [replayStatus, replay] =
+            cb.Post("/backend/add", {{"currency", "DI"}, {"amount", 5}, {"requestId", "same"}}, token);
+        EXPECT_EQ(replayStatus, 200);
+        EXPECT_EQ(cb.Post("/backend/inventory", json::object(), token).second["currencies"].value("DI", -1), 5);
+    }
+    fs::remove_all(folder);
+}
+
+}  // namespace
