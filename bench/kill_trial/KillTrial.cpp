@@ -1,0 +1,359 @@
+// The kill trial: the real game, headless, buys cloth packs with paid diamonds
+// and draws both gachas in a loop, and is killed (SIGKILL) at a random moment,
+// again and again. After each kill the save must pass SQLite's integrity check,
+// the game is started again (it settles pending payments), and the change since
+// the last check must be whole purchases only, each paid on the backend exactly
+// as its goods were granted locally.
+//
+// usage: tavlo_kill_trial --tavlo PATH --scripts DIR --work DIR [--kills N]
+//        [--seed S] [--max-delay-ms MS]
+// Prints the figures; exits 1 when anything was torn or lost.
+#include "core/CostumeRules.h"
+
+#include <CLI/CLI.hpp>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the loops buy (the game's master data): pack 0 gives 500 cloth for 10
+// diamonds, pack 4 gives 31,500 cloth for 450, a diamond eleven-draw costs 100
+// diamonds and a cloth eleven-draw 10,000 cloth; a draw hands out at most 11 prizes.
+constexpr long long kPackCloth = 500, kPackPrice = 10;
+constexpr long long kBigPackCloth = 31500, kBigPackPrice = 450;
+constexpr long long kDiamondDrawPrice = 100, kClothDrawPrice = 10000, kPrizesPerDraw = 11;
+
+struct State {
+    bool readable = false;
+    std::string integrity;  // "ok" when the file passed
+    std::string uuid;
+    long long cloth = 0, freeDiamonds = 0, prizes = 0;
+    bool pending = false;
+};
+
+std::vector<std::string> SplitCommas(const std::string& s) {
+    std::vector<std::string> out(1);
+    for (char c : s) {
+        if (c == ',')
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
+long long ToNumber(const std::string& s) {
+    try {
+        return std::stoll(s);
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool IsItemKey(const std::string& k) {
+    const size_t u = k.rfind('_');
+    return u != std::string::npos && u > 0 && u + 1 < k.size() &&
+           std::all_of(k.begin() + static_cast<long>(u) + 1, k.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           std::all_of(k.begin(), k.begin() + static_cast<long>(u),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+State ReadSave(const fs::path& file) {
+    State st;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return st;
+    }
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(q) == SQLITE_ROW) st.integrity += reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+    }
+    sqlite3_finalize(q);
+    std::map<std::string, std::string> values;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM save_values", -1, &q, nullptr) == SQLITE_OK) {
+        st.readable = true;
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            const auto* v = sqlite3_column_text(q, 1);
+            values[reinterpret_cast<const char*>(sqlite3_column_text(q, 0))] =
+                v ? reinterpret_cast<const char*>(v) : "";
+        }
+    }
+    sqlite3_finalize(q);
+    long long unlocked = 0;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM save_list_items WHERE key = 'player_unlockitem'", -1, &q,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(q) == SQLITE_ROW)
+        unlocked = sqlite3_column_int64(q, 0);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+
+    // player_data: experience, free diamonds, cloth, ...
+    const auto pd = SplitCommas(values["player_data"]);
+    st.freeDiamonds = pd.size() > 1 ? ToNumber(pd[1]) : 0;
+    st.cloth = pd.size() > 2 ? ToNumber(pd[2]) : 0;
+    st.uuid = values["ORIGINAL_UUID"];
+    st.pending = values.count("PENDING_WALLET_CHANGES") > 0 && !values["PENDING_WALLET_CHANGES"].empty();
+    for (const auto& [k, v] : values)
+        if (IsItemKey(k)) st.prizes += ToNumber(v);
+    for (const char* owned : CostumeRules::DefaultOwnedItems)
+        if (!values.count(owned)) st.prizes += 1;
+    st.prizes += unlocked;
+    return st;
+}
+
+std::optional<long long> BackendBalance(const fs::path& file, const std::string& uuid) {
+    sqlite3* db = nullptr;
+    std::optional<long long> out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT b.balance, (SELECT sum(change) FROM currency_changes c WHERE c.player_id = "
+                               "b.player_id AND c.code = 'DI') FROM balances b JOIN accounts a ON a.player_id = "
+                               "b.player_id WHERE a.custom_id = ?1 AND b.code = 'DI'",
+                               -1, &q, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(q, 1, uuid.c_str(), -1, SQLITE_TRANSIENT);
+            // The balance must be the sum of the changes the backend accepted.
+            if (sqlite3_step(q) == SQLITE_ROW && sqlite3_column_int64(q, 0) == sqlite3_column_int64(q, 1))
+                out = sqlite3_column_int64(q, 0);
+        } else {
+            std::fprintf(stderr, "kill trial: backend file not readable: %s\n", sqlite3_errmsg(db));
+        }
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+struct Game {
+    std::string tavlo, scripts;
+    fs::path data, out;
+
+    pid_t Start(const std::string& script, const std::vector<std::string>& extra = {}) const {
+        std::vector<std::string> args = {
+            tavlo,        "--headless",  "--lang", "en",         "--settings", scripts + "/settings.json",
+            "--data-dir", data.string(), "--out",  out.string(), "--script",   script};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+    static int Wait(pid_t pid) {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return status;
+    }
+    int Run(const std::string& script) const { return Wait(Start(script)); }
+};
+
+int RunTool(const std::vector<std::string>& args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        std::vector<std::string> a = args;
+        std::vector<char*> argv;
+        for (auto& s : a) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    const int st = Game::Wait(pid);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 1;
+}
+
+// A loop script: its lines up to "# loop..." once, then the rest again and
+// again, so that the game is still buying when the kill comes.
+bool WriteLoop(const fs::path& from, const fs::path& to, int repeat) {
+    std::ifstream in(from);
+    std::string line, head, body;
+    bool inBody = false;
+    while (std::getline(in, line)) {
+        if (!inBody && line.rfind("# loop", 0) == 0)
+            inBody = true;
+        else
+            (inBody ? body : head) += line + "\n";
+    }
+    if (!in.eof() || body.empty()) return false;
+    std::ofstream out(to);
+    out << head;
+    for (int i = 0; i < repeat; ++i) out << body;
+    return static_cast<bool>(out);
+}
+
+struct Figures {
+    int kills = 0, endedBeforeKill = 0, torn = 0, lost = 0, free = 0, unreadable = 0, unsettled = 0;
+    long long packs = 0, bigPacks = 0, diamondDraws = 0, clothDraws = 0, prizes = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"The kill trial of purchases and draws"};
+    std::string tavlo, scripts, work;
+    int kills = 1000, maxDelayMs = 700;
+    unsigned seed = 1;
+    app.add_option("--tavlo", tavlo, "the game's executable")->required();
+    app.add_option("--scripts", scripts, "the folder of the trial's scripts (bench/kill_trial)")->required();
+    app.add_option("--work", work, "a folder the trial may empty and use")->required();
+    app.add_option("--kills", kills, "how many times the game is killed")->check(CLI::Range(1, 1000000));
+    app.add_option("--seed", seed, "the seed of the kill moments");
+    app.add_option("--max-delay-ms", maxDelayMs, "kills land up to this long after the loop began")
+        ->check(CLI::Range(1, 60000));
+    CLI11_PARSE(app, argc, argv);
+
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    Game game{fs::absolute(tavlo).string(), fs::absolute(scripts).string(), fs::path(work) / "data",
+              fs::path(work) / "out"};
+    fs::create_directories(game.out);
+    const fs::path loopDir = fs::path(work) / "loops";
+    fs::create_directories(loopDir);
+    const char* loops[] = {"packs.tavlo", "diamond_draws.tavlo", "cloth_draws.tavlo"};
+    for (const char* loop : loops) {
+        if (!WriteLoop(fs::path(game.scripts) / loop, loopDir / loop, 2000)) {
+            std::fprintf(stderr, "kill trial: %s/%s has no \"# loop\" part\n", game.scripts.c_str(), loop);
+            return 1;
+        }
+    }
+    if (game.Run(game.scripts + "/recover.tavlo") != 0 ||
+        RunTool({game.tavlo, "grant-diamonds", "2000000000", "--data-dir", game.data.string()}) != 0) {
+        std::fprintf(stderr, "kill trial: the first launch or the diamond grant failed\n");
+        return 1;
+    }
+    State before = ReadSave(game.data / "save.db");
+    std::optional<long long> balanceBefore = BackendBalance(game.data / "backend.db", before.uuid);
+    if (!balanceBefore) {
+        std::fprintf(stderr, "kill trial: no paid diamond balance on the backend\n");
+        return 1;
+    }
+
+    std::mt19937 random(seed);
+    Figures f;
+    for (int i = 0; i < kills; ++i) {
+        const int kind = static_cast<int>(random() % 3);
+        fs::remove(game.out / "ready.json", ec);
+        const pid_t pid = game.Start((loopDir / loops[kind]).string());
+        bool exited = false;
+        int status = 0;
+        while (!fs::exists(game.out / "ready.json")) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                exited = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (!exited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(random() % static_cast<unsigned>(maxDelayMs)));
+            if (waitpid(pid, &status, WNOHANG) == pid)
+                exited = true;
+            else
+                kill(pid, SIGKILL);
+        }
+        if (exited) {
+            ++f.endedBeforeKill;
+            std::fprintf(stderr, "run %d (%s) ended before its kill with status %d\n", i, loops[kind],
+                         WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        } else {
+            Game::Wait(pid);
+            ++f.kills;
+        }
+
+        // Right after the kill: the file must be sound.
+        const State killed = ReadSave(game.data / "save.db");
+        if (!killed.readable || killed.integrity != "ok") {
+            ++f.unreadable;
+            std::fprintf(stderr, "kill %d: save integrity: %s\n", i, killed.integrity.c_str());
+        }
+        // The relaunch settles what was pending (up to three launches).
+        State after;
+        for (int r = 0; r < 3; ++r) {
+            game.Run(game.scripts + "/recover.tavlo");
+            after = ReadSave(game.data / "save.db");
+            if (!after.pending) break;
+        }
+        if (after.pending) {
+            ++f.unsettled;  // judged with the next kill, once it settled
+            continue;
+        }
+        const std::optional<long long> balance = BackendBalance(game.data / "backend.db", after.uuid);
+        const long long charged = *balanceBefore - balance.value_or(*balanceBefore);
+        const long long cloth = after.cloth - before.cloth;
+        const long long prizes = after.prizes - before.prizes;
+        bool torn = after.freeDiamonds != before.freeDiamonds || !balance;
+        long long paidFor = 0;  // the diamonds the granted goods are worth
+        if (kind == 0) {
+            torn = torn || prizes != 0 || cloth < 0 || cloth % kPackCloth != 0;
+            paidFor = cloth / kPackCloth * kPackPrice;
+            f.packs += cloth / kPackCloth;
+        } else if (kind == 1) {
+            const long long draws = charged > 0 ? charged / kDiamondDrawPrice : 0;
+            torn = torn || cloth != 0 || charged % kDiamondDrawPrice != 0 || prizes < 0 ||
+                   (draws == 0) != (prizes == 0) || prizes > draws * kPrizesPerDraw;
+            paidFor = charged;  // the prizes checked against the draws paid
+            f.diamondDraws += draws;
+        } else {
+            const long long packs = charged > 0 ? charged / kBigPackPrice : 0;
+            const long long spent = packs * kBigPackCloth - cloth;
+            const long long draws = spent / kClothDrawPrice;
+            torn = torn || charged % kBigPackPrice != 0 || spent < 0 || spent % kClothDrawPrice != 0 ||
+                   (draws == 0) != (prizes == 0) || prizes > draws * kPrizesPerDraw;
+            paidFor = charged;
+            f.bigPacks += packs;
+            f.clothDraws += draws;
+        }
+        if (prizes > 0) f.prizes += prizes;
+        if (torn) {
+            ++f.torn;
+            std::fprintf(stderr, "kill %d (%s): torn: cloth %+lld prizes %+lld charged %lld\n", i, loops[kind], cloth,
+                         prizes, charged);
+        } else if (charged > paidFor) {
+            ++f.lost;
+            std::fprintf(stderr, "kill %d (%s): lost: charged %lld for goods worth %lld\n", i, loops[kind], charged,
+                         paidFor);
+        } else if (charged < paidFor) {
+            ++f.free;
+            std::fprintf(stderr, "kill %d (%s): free goods: charged %lld for goods worth %lld\n", i, loops[kind],
+                         charged, paidFor);
+        }
+        before = after;
+        balanceBefore = balance;
+    }
+    std::printf(
+        "kills %d (runs that ended before their kill %d)\ntorn %d\nlost %d\nfree goods %d\nsave integrity failures %d\n"
+        "left pending after three relaunches %d\ncloth packs %lld, large packs %lld, diamond eleven-draws %lld, cloth "
+        "eleven-draws %lld, prizes %lld\n",
+        f.kills, f.endedBeforeKill, f.torn, f.lost, f.free, f.unreadable, f.unsettled, f.packs, f.bigPacks,
+        f.diamondDraws, f.clothDraws, f.prizes);
+    return f.torn == 0 && f.lost == 0 && f.free == 0 && f.unreadable == 0 ? 0 : 1;
+}
