@@ -4,6 +4,9 @@
 #include "tests/server/ServerFixture.h"
 
 #include <sqlite3.h>
+#ifdef TAVLO_TEST_POSTGRES
+#include <libpq-fe.h>
+#endif
 
 namespace {
 using nlohmann::json;
@@ -75,17 +78,27 @@ TEST_F(ServerUserAccountsTest, CurrentUserFollowsLogInAndLogOut) {
 TEST_F(ServerUserAccountsTest, TheFileHoldsNoPasswordAndNoToken) {
     const std::string token = Json(SignUp("mika", "mika@example.jp", "secret-password-1"))["sessionToken"];
     storage.Borrow();
+    const char* query = "SELECT password_hash FROM users UNION ALL SELECT token_hash FROM sessions";
+    std::string dump;
+#ifdef TAVLO_TEST_POSTGRES
+    PGconn* pg = PQconnectdb(database.c_str());
+    ASSERT_EQ(PQstatus(pg), CONNECTION_OK);
+    PGresult* r = PQexec(pg, query);
+    for (int row = 0; row < PQntuples(r); ++row) dump += std::string(PQgetvalue(r, row, 0)) + "\n";
+    PQclear(r);
+    PQfinish(pg);
+#else
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(storage.AccountsPath().c_str(), &db), SQLITE_OK);
-    std::string dump;
     sqlite3_exec(
-        db, "SELECT password_hash FROM users UNION ALL SELECT token_hash FROM sessions",
+        db, query,
         [](void* out, int, char** values, char**) {
             *static_cast<std::string*>(out) += std::string(values[0] ? values[0] : "") + "\n";
             return 0;
         },
         &dump, nullptr);
     sqlite3_close(db);
+#endif
     EXPECT_NE(dump.find("$argon2id$"), std::string::npos);
     EXPECT_EQ(dump.find("secret-password-1"), std::string::npos);
     EXPECT_EQ(dump.find(token), std::string::npos);
