@@ -17,10 +17,19 @@ void MasterDataService::LoadMasterDataAsyncIfNeeded(std::function<void()> onComp
     }
     Log::Info("マスターデータを読み込みます");
     std::weak_ptr<int> alive = alive_;
-    Platform::Assets().LoadTextAsync(Address, [this, alive, onComplete](const std::string& text) {
-        if (alive.expired()) return;
-        OnAssetLoaded(text, onComplete);
-    });
+    Platform::Assets().LoadTextAsync(
+        Address,
+        [this, alive, onComplete](const std::string& text) {
+            if (alive.expired()) return;
+            OnAssetLoaded(text, onComplete);
+        },
+        [this, alive](const std::string& reason) {
+            if (alive.expired()) return;
+            // A missing or unreadable GameMaster leaves nothing to play, as a
+            // broken one does: the title shows the data-error panel.
+            Log::Error("[LoadMasterData] Error: the game data could not be read: " + reason);
+            lastLoadErrors_ = {"GameMaster.json: " + reason};
+        });
 }
 
 void MasterDataService::OnAssetLoaded(const std::string& text, const std::function<void()>& onComplete) {

@@ -65,55 +65,59 @@ bool CheckAddress(const std::string& address, const char* kind) {
     return false;
 }
 
+// Logs a failed text load and keeps its message for the caller's answer.
+std::optional<std::string> Failed(std::string& why, std::string message) {
+    Log::Error(message);
+    why = std::move(message);
+    return std::nullopt;
+}
+
 // A folder of table files as one JSON object keyed by file name (without .json).
-std::optional<std::string> CombineTables(const std::string& dir, const std::string& address) {
+std::optional<std::string> CombineTables(const std::string& dir, const std::string& address, std::string& why) {
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(dir, ec))
         if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
     if (files.empty()) {
-        Log::Error("Asset not found: \"" + address + "\" (no table files in " + dir + ")");
-        return std::nullopt;
+        return Failed(why, "Asset not found: \"" + address + "\" (no table files in " + dir + ")");
     }
     std::sort(files.begin(), files.end());
     nlohmann::ordered_json all = nlohmann::ordered_json::object();
     for (const fs::path& f : files) {
         auto text = ReadFile(f.string());
         if (!text) {
-            Log::Error("Asset \"" + address + "\": cannot read " + f.string());
-            return std::nullopt;
+            return Failed(why, "Asset \"" + address + "\": cannot read " + f.string());
         }
         auto j = ParseShallowJson<nlohmann::ordered_json>(*text);
         if (j.is_discarded()) {
-            Log::Error("Asset \"" + address + "\": " + f.filename().string() + " is not valid JSON");
-            return std::nullopt;
+            return Failed(why, "Asset \"" + address + "\": " + f.filename().string() + " is not valid JSON");
         }
         all[f.stem().string()] = std::move(j);
     }
     return all.dump();
 }
 
-std::optional<std::string> Text(State& s, const std::string& address) {
-    if (!CheckAddress(address, "text asset")) return std::nullopt;
+std::optional<std::string> Text(State& s, const std::string& address, std::string& why) {
+    if (!CheckAddress(address, "text asset")) {
+        why = "not a valid address";
+        return std::nullopt;
+    }
     const std::string bundled = s.Path("master/" + address + ".json");
     if (IsFile(bundled)) {
         if (auto t = ReadFile(bundled)) return t;
-        Log::Error("Asset \"" + address + "\": cannot read " + bundled);
-        return std::nullopt;
+        return Failed(why, "Asset \"" + address + "\": cannot read " + bundled);
     }
     for (const std::string& dir : {s.Path("master/" + address), address == "GameMaster" ? s.Path("master") : ""}) {
         if (dir.empty() || !IsDir(dir)) continue;
-        if (auto t = CombineTables(dir, address)) return t;
+        if (auto t = CombineTables(dir, address, why)) return t;
         return std::nullopt;
     }
     for (const std::string& p : {s.Path(address), s.Path(address + ".json"), s.Path(address + ".txt")}) {
         if (!IsFile(p)) continue;
         if (auto t = ReadFile(p)) return t;
-        Log::Error("Asset \"" + address + "\": cannot read " + p);
-        return std::nullopt;
+        return Failed(why, "Asset \"" + address + "\": cannot read " + p);
     }
-    Log::Error("Asset not found: \"" + address + "\"");
-    return std::nullopt;
+    return Failed(why, "Asset not found: \"" + address + "\"");
 }
 
 std::string PicturePath(const State& s, const std::string& address) {
@@ -250,7 +254,10 @@ AssetLoader::~AssetLoader() = default;
 
 const std::string& AssetLoader::Root() const { return state_->root; }
 
-std::optional<std::string> AssetLoader::LoadText(const std::string& address) { return Text(*state_, address); }
+std::optional<std::string> AssetLoader::LoadText(const std::string& address) {
+    std::string why;
+    return Text(*state_, address, why);
+}
 std::shared_ptr<Texture> AssetLoader::LoadTexture(const std::string& address) {
     std::string path = PictureFile(*state_, address, "texture");
     std::shared_ptr<Texture> out;
@@ -283,11 +290,17 @@ std::optional<Sprite> AssetLoader::LoadResourceSprite(const std::string& path) {
     return out;
 }
 
-void AssetLoader::LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded) {
-    Later(state_, [address, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s) {
-        if (auto text = Text(*s, address))
-            if (onLoaded) onLoaded(*text);
-    });
+void AssetLoader::LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded,
+                                std::function<void(const std::string&)> onFailed) {
+    Later(state_,
+          [address, onLoaded = std::move(onLoaded), onFailed = std::move(onFailed)](const std::shared_ptr<State>& s) {
+              std::string why;
+              if (auto text = Text(*s, address, why)) {
+                  if (onLoaded) onLoaded(*text);
+              } else if (onFailed) {
+                  onFailed(why);
+              }
+          });
 }
 
 void AssetLoader::LoadTextureAsync(const std::string& address,

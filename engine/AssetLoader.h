@@ -21,7 +21,7 @@ namespace engine {
 // the file work happens then too (or on the decoding thread, see
 // DecodeInBackground), so nothing runs inside the request. A
 // missing or malformed asset is logged with its address and the completion is
-// never called. Addresses that leave the asset folder are refused.
+// never called (a text load answers its onFailed instead). Addresses that leave the asset folder are refused.
 class AssetLoader final : public IAssetLoader {
 public:
     explicit AssetLoader(std::string root);
@@ -32,7 +32,8 @@ public:
     const std::string& Root() const;
 
     // IAssetLoader
-    void LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded) override;
+    void LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded,
+                       std::function<void(const std::string& reason)> onFailed = nullptr) override;
     bool Exists(const std::string& address) const override;
     void LoadTextureAsync(const std::string& address, std::function<void(std::shared_ptr<ITexture>)> onLoaded) override;
     void LoadSpritesAsync(const std::string& address,

@@ -134,13 +134,26 @@ TEST_F(MasterDataServiceTest, BrokenDataIsKeptOutAndItsErrorsStayReadable) {
     EXPECT_TRUE(service.LastLoadErrors().empty());
 }
 
-TEST_F(MasterDataServiceTest, MissingAssetLogsAndNeverCompletes) {
-    int calls = 0;
-    service.LoadMasterDataAsyncIfNeeded([&] { ++calls; });
+TEST_F(MasterDataServiceTest, MissingOrUnreadableAssetNeverCompletesAndIsAnErrorToShow) {
+    for (bool broken : {false, true}) {
+        platform.log.Clear();
+        if (broken) assets.SetBroken("GameMaster");
+        int calls = 0;
+        service.LoadMasterDataAsyncIfNeeded([&] { ++calls; });
+        platform.DrainMainThread();
+        EXPECT_FALSE(service.IsInitedMasterData());
+        EXPECT_EQ(calls, 0);
+        EXPECT_TRUE(platform.log.Contains("GameMaster"));
+        ASSERT_EQ(service.LastLoadErrors().size(), 1u) << broken;
+        EXPECT_NE(service.LastLoadErrors()[0].find("GameMaster.json"), std::string::npos);
+    }
+    // Once it is there, the next try loads it and the error is gone.
+    assets.SetBroken("GameMaster", false);
+    assets.SetText("GameMaster", ShippedMasterText());
+    service.LoadMasterDataAsyncIfNeeded();
     platform.DrainMainThread();
-    EXPECT_FALSE(service.IsInitedMasterData());
-    EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(platform.log.Contains("GameMaster"));
+    EXPECT_TRUE(service.IsInitedMasterData());
+    EXPECT_TRUE(service.LastLoadErrors().empty());
 }
 
 TEST_F(MasterDataServiceTest, ALoadAnsweringAfterTheServiceIsGoneDoesNothing) {

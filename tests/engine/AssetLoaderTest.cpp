@@ -121,10 +121,33 @@ TEST_F(AssetLoaderTest, ABrokenTableFailsTheWholeMasterAsset) {
     Write(root.File("master/FarmList.json"), R"([{"Id": 1}])");
     Write(root.File("master/GachaList.json"), R"([{"Id": )");
     bool called = false;
-    loader->LoadTextAsync("GameMaster", [&](const std::string&) { called = true; });
+    std::string reason;
+    loader->LoadTextAsync(
+        "GameMaster", [&](const std::string&) { called = true; }, [&](const std::string& r) { reason = r; });
     platform.DrainMainThread();
     EXPECT_FALSE(called);
     EXPECT_TRUE(platform.log.Contains("GachaList.json"));
+    EXPECT_NE(reason.find("GachaList.json is not valid JSON"), std::string::npos) << reason;
+}
+
+// A text that is missing, or cannot be read, answers its failure in a later
+// frame with the logged reason.
+TEST_F(AssetLoaderTest, AFailedTextLoadAnswersItsFailureLater) {
+    fs::create_directories(root.File("master"));
+    const std::vector<std::pair<std::string, std::string>> cases = {{"GameMaster", "no table files"},
+                                                                    {"NoSuch", "Asset not found: \"NoSuch\""},
+                                                                    {"../outside", "not a valid address"}};
+    for (const auto& [address, expected] : cases) {
+        bool loaded = false;
+        std::vector<std::string> reasons;
+        loader->LoadTextAsync(
+            address, [&](const std::string&) { loaded = true; }, [&](const std::string& r) { reasons.push_back(r); });
+        EXPECT_TRUE(reasons.empty()) << address;
+        for (int frame = 0; frame < 3; ++frame) platform.DrainMainThread();
+        EXPECT_FALSE(loaded) << address;
+        ASSERT_EQ(reasons.size(), 1u) << address;
+        EXPECT_NE(reasons[0].find(expected), std::string::npos) << address << ": " << reasons[0];
+    }
 }
 
 TEST_F(AssetLoaderTest, SpriteSheetGivesEverySpriteInOrderOnOnePicture) {

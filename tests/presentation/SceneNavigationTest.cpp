@@ -30,7 +30,8 @@ constexpr double kFrame = engine::Engine::kFixedStep;
 // Counts the releases the scene service asks for.
 class CountingAssets final : public IAssetLoader {
 public:
-    void LoadTextAsync(const std::string&, std::function<void(const std::string&)>) override {}
+    void LoadTextAsync(const std::string&, std::function<void(const std::string&)>,
+                       std::function<void(const std::string&)>) override {}
     bool Exists(const std::string&) const override { return false; }
     size_t ReleaseUnused() override {
         ++releases;

@@ -32,15 +32,8 @@ foreach(case "ja_JP.UTF-8|セーブデータを読み込めなかったため" "
       --script ${WORK}/notice.tavlo)
 endforeach()
 
-# The shipped art and sound beside game data with a row of the wrong type.
-set(assets ${WORK}/assets)
-file(MAKE_DIRECTORY ${assets}/master)
-file(CREATE_LINK ${ASSETS}/art ${assets}/art SYMBOLIC)
-file(CREATE_LINK ${ASSETS}/audio ${assets}/audio SYMBOLIC)
-file(READ ${ASSETS}/master/GameMaster.json master)
-string(REPLACE "\"Rank\":1}" "\"Rank\":\"one\"}" master "${master}")
-file(WRITE ${assets}/master/GameMaster.json "${master}")
-file(WRITE ${WORK}/broken.json "{ \"assets\": { \"root\": \"${assets}\" } }\n")
+# The shipped art and sound beside game data with a row of the wrong type, and
+# beside no game data at all: both show the error panel.
 file(WRITE ${WORK}/broken.tavlo
   "wait 1.5\n"
   "expect-active MasterDataError\n"
@@ -51,5 +44,17 @@ file(WRITE ${WORK}/broken.tavlo
   "expect-scene Title\n"
   "expect-active MasterDataError\n"
   "screenshot master_error.png\n")
-run(${TAVLO} --headless --data-dir ${WORK}/data_broken --out ${WORK}/out --lang en --settings ${WORK}/broken.json
-    --script ${WORK}/broken.tavlo)
+foreach(kind broken missing)
+  set(assets ${WORK}/assets_${kind})
+  file(MAKE_DIRECTORY ${assets}/master)
+  file(CREATE_LINK ${ASSETS}/art ${assets}/art SYMBOLIC)
+  file(CREATE_LINK ${ASSETS}/audio ${assets}/audio SYMBOLIC)
+  if(kind STREQUAL "broken")
+    file(READ ${ASSETS}/master/GameMaster.json master)
+    string(REPLACE "\"Rank\":1}" "\"Rank\":\"one\"}" master "${master}")
+    file(WRITE ${assets}/master/GameMaster.json "${master}")
+  endif()
+  file(WRITE ${WORK}/${kind}.json "{ \"assets\": { \"root\": \"${assets}\" } }\n")
+  run(${TAVLO} --headless --data-dir ${WORK}/data_${kind} --out ${WORK}/out_${kind} --lang en
+      --settings ${WORK}/${kind}.json --script ${WORK}/broken.tavlo)
+endforeach()

@@ -40,12 +40,16 @@ bool FakeAssetLoader::Broken(const std::string& address, const char* kind) {
     return true;
 }
 
-void FakeAssetLoader::LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded) {
-    if (Broken(address, "text")) return;
+void FakeAssetLoader::LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded,
+                                    std::function<void(const std::string& reason)> onFailed) {
+    auto fail = [&](const std::string& reason) {
+        if (onFailed) Platform::MainThread().Post([onFailed = std::move(onFailed), reason] { onFailed(reason); });
+    };
+    if (Broken(address, "text")) return fail("\"" + address + "\" cannot be read");
     std::string text;
     if (!Find(address, text)) {
         Log::Error("[LoadTextAsync] " + address + " is not found.");
-        return;
+        return fail("\"" + address + "\" is not found");
     }
     Platform::MainThread().Post([onLoaded = std::move(onLoaded), text = std::move(text)] {
         if (onLoaded) onLoaded(text);

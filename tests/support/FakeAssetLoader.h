@@ -38,7 +38,8 @@ public:
             broken_.erase(address);
     }
 
-    void LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded) override;
+    void LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded,
+                       std::function<void(const std::string& reason)> onFailed = nullptr) override;
     bool Exists(const std::string& address) const override;
     void LoadTextureAsync(const std::string& address, std::function<void(std::shared_ptr<ITexture>)> onLoaded) override;
     void LoadSpritesAsync(const std::string& address,
