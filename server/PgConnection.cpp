@@ -43,10 +43,22 @@ public:
     SqlStep Step() override {
         if (!res_) {
             if (PQtransactionStatus(c_->Raw()) == PQTRANS_UNKNOWN) c_->Revive();
+            const bool idle = PQtransactionStatus(c_->Raw()) == PQTRANS_IDLE;
             std::vector<const char*> values;
             for (const auto& p : params_) values.push_back(p ? p->c_str() : nullptr);
-            res_ = PQexecParams(c_->Raw(), sql_.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
-                                nullptr, nullptr, 0);
+            auto run = [&] {
+                return PQexecParams(c_->Raw(), sql_.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
+                                    nullptr, nullptr, 0);
+            };
+            res_ = run();
+            // A read outside a transaction on a connection the database
+            // dropped (restarted) runs again once on a new connection; a
+            // write never does, as it may have been applied.
+            if (idle && PQstatus(c_->Raw()) == CONNECTION_BAD && sql_.rfind("SELECT", 0) == 0) {
+                PQclear(res_);
+                c_->Revive();
+                res_ = run();
+            }
             const ExecStatusType status = PQresultStatus(res_);
             if (status == PGRES_COMMAND_OK) {
                 changes_ = std::atoll(PQcmdTuples(res_));
@@ -125,7 +137,12 @@ bool PgConnection::Exec(const char* sql) {
 
 bool PgConnection::BeginWrite(int64_t lockKey) {
     Revive();
-    if (!Exec("BEGIN")) return false;
+    if (!Exec("BEGIN")) {
+        // The database dropped the connection since its last use (restarted).
+        if (PQstatus(conn_) != CONNECTION_BAD) return false;
+        Revive();
+        if (!Exec("BEGIN")) return false;
+    }
     standins::SqlStmt lock(this, "SELECT pg_advisory_xact_lock(?1)");
     lock.Bind(1, lockKey);
     if (lock.Step() != SqlStep::Row) {

@@ -122,4 +122,17 @@ TEST_F(ServerApiTest, TwoSpendsOnTheLastDiamondsNeverBothPass) {
     }
 }
 
+#ifdef TAVLO_TEST_POSTGRES
+TEST_F(ServerApiTest, ARestartedDatabaseIsReconnectedWithoutLosingAChange) {
+    const std::string token = Login("u-restart");
+    ASSERT_EQ(Post("/backend/add", {{"currency", "DI"}, {"amount", 30}, {"requestId", "r1"}}, token).status, 200);
+    // Every pooled connection is dropped by the database.
+    ASSERT_TRUE(TestCluster()->Restart());
+    EXPECT_EQ(Balance(token), 30);
+    EXPECT_EQ(Post("/backend/subtract", {{"currency", "DI"}, {"amount", 10}, {"requestId", "r2"}}, token).status, 200);
+    EXPECT_EQ(Post("/backend/add", {{"currency", "DI"}, {"amount", 30}, {"requestId", "r1"}}, token).status, 200);
+    EXPECT_EQ(Balance(token), 20);
+}
+#endif
+
 }  // namespace

@@ -95,8 +95,10 @@ std::unique_ptr<PgCluster> PgCluster::Start(std::string* why) {
         return fail("initdb failed (as root it runs as nobody through runuser)");
     for (int attempt = 0; attempt < 3 && !c->started_; ++attempt) {
         c->port_ = FreePort();
+        // No fsync: a crash of the machine could lose the throw-away data, a
+        // killed server cannot (each commit still waits for its WAL write).
         const std::string options = fmt::format(
-            "-p {} -k {} -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off "
+            "-p {} -k {} -c listen_addresses=127.0.0.1 -c fsync=off "
             "-c full_page_writes=off -c max_connections=300 -c shared_buffers=32MB",
             c->port_, c->dir_);
         c->started_ = Run({c->bin_ + "/pg_ctl", "-D", c->data_, "-l", log, "-o", options, "-w", "-t", "30", "start"},
@@ -105,6 +107,10 @@ std::unique_ptr<PgCluster> PgCluster::Start(std::string* why) {
     if (!c->started_) return fail(fmt::format("the PostgreSQL server did not start (see {})", log));
     c->StartWatch();
     return c;
+}
+
+bool PgCluster::Restart() {
+    return Run({bin_ + "/pg_ctl", "-D", data_, "-m", "immediate", "-w", "-l", dir_ + "/log", "restart"}, "/dev/null");
 }
 
 void PgCluster::StartWatch() {

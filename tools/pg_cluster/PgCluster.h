@@ -20,6 +20,8 @@ public:
     // The address of a new, empty database (named name_N); empty when it could not be made.
     std::string FreshDatabase(const std::string& name = "tavlo");
     int Port() const { return port_; }
+    // Stops the server (dropping every connection) and starts it again on the same port.
+    bool Restart();
 
 private:
     PgCluster() = default;
