@@ -6,6 +6,7 @@
 #include "core/PlayerDataService.h"
 #include "core/Utils.h"
 #include "economy/CommonCore.h"
+#include "economy/BusyWhilePaying.h"
 #include "economy/CommonLayout.h"
 #include "core/NumberFormat.h"
 #include "engine/DesktopAppInfo.h"
@@ -17,6 +18,8 @@
 #include "platform/ScreenCapture.h"
 #include "platform/Settings.h"
 #include "platform/Share.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "services/WalletCore.h"
 #include "tests/support/FakeAssetLoader.h"
 #include "tests/support/TestPlatform.h"
@@ -189,6 +192,30 @@ TEST_F(CommonCoreTest, MixedPaymentLogsTheFreePartAndARefusalTellsThePlayer) {
 
     EXPECT_NE(CommonCore::PurchaseFailedMessage(false).find("did not go through"), std::string::npos);
     EXPECT_NE(CommonCore::PurchaseFailedMessage(true).find("No diamonds were used"), std::string::npos);
+}
+
+TEST_F(CommonCoreTest, ABuyingButtonIsDimmedAndDisabledWhileItsPaymentWaits) {
+    GameObject& buy = GameObject::Create("Buy");
+    Button& button = buy.AddComponent<Button>();
+    buy.AddComponent<BusyWhilePaying>();
+    engine.Frame();
+    const CanvasGroup* group = buy.GetComponent<CanvasGroup>();
+    EXPECT_TRUE(group == nullptr || group->alpha == 1.0f);
+
+    wallet->DiamondCount = 100;
+    Main().Diamond = 0;
+    ASSERT_TRUE(core->PayDiamond(10, nullptr));
+    engine.Frame();
+    group = buy.GetComponent<CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(button.interactable);
+    EXPECT_LE(group->alpha, 0.5f) << "the whole control shows that it is busy";
+
+    backend.Accept(0, 90);
+    tp.DrainMainThread();
+    engine.Frame();
+    EXPECT_TRUE(button.interactable);
+    EXPECT_EQ(group->alpha, 1.0f);
 }
 
 TEST(NumberFormatTest, N0GroupsThousands) {
