@@ -260,8 +260,11 @@ int main(int argc, char** argv) {
 
     std::mt19937 random(seed);
     Figures f;
+    int unsettledKind = -1;
     for (int i = 0; i < kills; ++i) {
-        const int kind = static_cast<int>(random() % 3);
+        // A round whose payments did not settle is judged with the next one, of the same loop.
+        const int kind = unsettledKind >= 0 ? unsettledKind : static_cast<int>(random() % 3);
+        unsettledKind = -1;
         fs::remove(game.out / "ready.json", ec);
         const pid_t pid = game.Start((loopDir / loops[kind]).string());
         bool exited = false;
@@ -304,6 +307,7 @@ int main(int argc, char** argv) {
         }
         if (after.pending) {
             ++f.unsettled;  // judged with the next kill, once it settled
+            unsettledKind = kind;
             continue;
         }
         const std::optional<long long> balance = BackendBalance(game.data / "backend.db", after.uuid);
