@@ -113,6 +113,15 @@ int RunGame(const AppOptions& opt) {
     Log::Info("Tavlo " TAVLO_VERSION " starting" + std::string(opt.headless ? " (headless)" : ""));
 
     const Settings settings = LoadSettings(opt);
+    // Every text is Japanese first: without a font that draws kana and kanji
+    // the game would show no text at all, so it does not start (before the
+    // save is opened).
+    const engine::FontLocator::Fonts fonts =
+        engine::FontLocator::Find(settings.String("font.regular"), settings.String("font.bold"));
+    if (fonts.regular.empty()) {
+        std::fprintf(stderr, "tavlo: %s\n", engine::FontLocator::kNoFontMessage);
+        return 2;
+    }
     auto opened = engine::SqliteSaveStore::Open(opt.dataDir + "/save.db");
     if (!opened.report.Ok()) {
         // A save that cannot be written at all is told by the save watch, with the others.
@@ -185,7 +194,7 @@ int RunGame(const AppOptions& opt) {
     standins::HouseAdNetwork ads(standins::HouseAdNetwork::OptionsFrom(settings));
     standins::OutboxShare share(opt.dataDir + "/outbox");
 
-    Frontend frontend(opt, settings);
+    Frontend frontend(opt, settings, fonts);
     frontend.onHiddenChanged = [&audio](bool hidden) { audio.SetSuspended(hidden); };
     engine::SceneCapture capture(frontend.Renderer());
     services.renderer = frontend.Renderer();

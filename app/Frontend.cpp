@@ -58,14 +58,13 @@ struct FrameTimes {
     std::vector<double> changeSeconds;  // the frames of scene changes
 };
 
-Frontend::Frontend(const AppOptions& options, const Settings& settings)
+Frontend::Frontend(const AppOptions& options, const Settings& settings, const engine::FontLocator::Fonts& fonts)
     : options_(options), pointer_(std::make_unique<engine::PointerInput>()), times_(std::make_unique<FrameTimes>()) {
     engine::SdlRenderer::Options ro;
     ro.headless = options.headless || options.bench;
     ro.windowWidth = settings.Int("window.width", 540);
     ro.windowHeight = settings.Int("window.height", 960);
-    ro.fontPath = settings.String("font.regular");
-    ro.boldFontPath = settings.String("font.bold");
+    ro.fonts = fonts;
     renderer_ = engine::SdlRenderer::Create(ro);
     if (!renderer_) {
         Log::Error("No renderer: nothing will be drawn and screenshots fail");

@@ -3,6 +3,7 @@
 // canvas of headless runs), the pointer, the UI's event routing and the frame
 // loop. The same frames run in both modes; a script can drive either.
 #include "app/AppOptions.h"
+#include "engine/render/FontLocator.h"
 
 #include <functional>
 #include <memory>
@@ -24,7 +25,8 @@ class SdlRenderer;
 class Frontend {
 public:
     // Opens the window (or the offscreen canvas when headless or benchmarking).
-    Frontend(const AppOptions& options, const Settings& settings);
+    // fonts: found by the caller (regular not empty).
+    Frontend(const AppOptions& options, const Settings& settings, const engine::FontLocator::Fonts& fonts);
     ~Frontend();
     Frontend(const Frontend&) = delete;
     Frontend& operator=(const Frontend&) = delete;

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace engine {
@@ -36,6 +37,11 @@ std::string Pick(const std::string& override, const char* pattern, const char* c
     }
     std::string matched = FontLocator::FcMatch(pattern);
     if (FontLocator::HasJapanese(matched)) return matched;
+    if (FcInit()) {
+        for (const std::string& file : FontLocator::FcJapaneseFiles())
+            if (FontLocator::HasJapanese(file)) return file;
+        return "";
+    }
     for (size_t i = 0; i < knownCount; ++i)
         if (FontLocator::HasJapanese(known[i])) return known[i];
     return "";
@@ -62,6 +68,32 @@ std::string FontLocator::FcMatch(const std::string& pattern) {
     return out;
 }
 
+std::vector<std::string> FontLocator::FcJapaneseFiles() {
+    std::vector<std::string> out;
+    if (!FcInit()) return out;
+    FcPattern* pat = FcPatternCreate();
+    if (!pat) return out;
+    // By the characters themselves: fonts that cover only the common kanji
+    // (M+ among them) do not claim the whole "ja" language.
+    FcCharSet* chars = FcCharSetCreate();
+    for (FcChar32 c : {U'あ', U'タ', U'漢'}) FcCharSetAddChar(chars, c);
+    FcPatternAddCharSet(pat, FC_CHARSET, chars);
+    FcCharSetDestroy(chars);
+    FcObjectSet* fields = FcObjectSetBuild(FC_FILE, nullptr);
+    if (FcFontSet* set = fields ? FcFontList(nullptr, pat, fields) : nullptr) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file)
+                out.emplace_back(reinterpret_cast<const char*>(file));
+        }
+        FcFontSetDestroy(set);
+    }
+    if (fields) FcObjectSetDestroy(fields);
+    FcPatternDestroy(pat);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 bool FontLocator::HasJapanese(const std::string& path) {
     if (!Readable(path)) return false;
     bool started = false;
@@ -79,11 +111,15 @@ bool FontLocator::HasJapanese(const std::string& path) {
     return ok;
 }
 
+const char* const FontLocator::kNoFontMessage =
+    "No font that can draw Japanese was found: install the Debian package fonts-mplus (sudo apt install "
+    "fonts-mplus), or set font.regular in the settings to a font file with kana and kanji";
+
 FontLocator::Fonts FontLocator::Find(const std::string& regularOverride, const std::string& boldOverride) {
     Fonts f;
     f.regular = Pick(regularOverride, "M PLUS 2:style=Medium", kKnownRegular, std::size(kKnownRegular));
     if (f.regular.empty()) {
-        Log::Error("No font with Japanese characters found (install fonts-mplus, or set a font path in the settings)");
+        Log::Error(kNoFontMessage);
         return f;
     }
     f.bold = Pick(boldOverride, "M PLUS 2:style=Bold", kKnownBold, std::size(kKnownBold));

@@ -110,7 +110,8 @@ bool SdlRenderer::Init(const Options& o, bool headless) {
     SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     if (white) SDL_FillRect(white, nullptr, 0xffffffffu);
     white_ = Texture::FromSurface(white, "white");
-    text_ = std::make_unique<TextRenderer>(renderer_, FontLocator::Find(o.fontPath, o.boldFontPath));
+    text_ =
+        std::make_unique<TextRenderer>(renderer_, o.fonts ? *o.fonts : FontLocator::Find(o.fontPath, o.boldFontPath));
 
     // The canvas starts blank, so an early screenshot is well defined.
     if (target_) SDL_SetRenderTarget(renderer_, target_);

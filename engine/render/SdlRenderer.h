@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ public:
         Vector2 canvas{1080, 1920};
         std::string fontPath;  // settings override ("" = find one)
         std::string boldFontPath;
+        std::optional<FontLocator::Fonts> fonts;  // already found: used as they are
         Color barColor = Color::Black();  // letterbox bars
     };
     // Opens the window, or the offscreen canvas when headless. Without a display

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -48,5 +49,19 @@ TEST(FontLocator, FcMatchAsksFontconfigForAFile) {
     const std::string other = FontLocator::FcMatch("$(touch " + marker + ")");
     EXPECT_TRUE(other.empty() || std::filesystem::is_regular_file(other)) << other;
     EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+TEST(FontLocator, FontconfigListsTheJapaneseFontsAndNoLatinOnlyOne) {
+    const auto files = FontLocator::FcJapaneseFiles();
+    ASSERT_FALSE(files.empty());
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& f) {
+        return f.find("Mplus2-Medium") != std::string::npos && FontLocator::HasJapanese(f);
+    }));
+    EXPECT_TRUE(std::none_of(files.begin(), files.end(),
+                             [](const std::string& f) { return f.find("DejaVuSans.ttf") != std::string::npos; }));
+    const std::string latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (std::filesystem::is_regular_file(latin)) {
+        EXPECT_FALSE(FontLocator::HasJapanese(latin));
+    }
 }
 }  // namespace
