@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev
   librsvg2-dev libcairo2-dev libsodium-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-mplus xvfb xauth locales-all
+  fonts-mplus fonts-dejavu-core xvfb xauth locales-all
   libvorbis-dev libfontconfig-dev
   libcpp-httplib-dev libssl-dev libcurl4-openssl-dev libpq-dev postgresql
   clang libclang-rt-14-dev
