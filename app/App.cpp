@@ -68,7 +68,8 @@ Settings LoadSettings(const AppOptions& opt) {
         return settings;
     }
     if (exists) f.open(path);
-    if (f) {
+    // (A stream never opened also tests true: only an existing file is parsed.)
+    if (exists && f) {
         bool tooDeep = false;
         auto j = ParseShallowJson(f, &tooDeep);
         if (j.is_discarded() || !j.is_object()) {

@@ -42,11 +42,15 @@ EOF
 identity() { python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute(\"SELECT value FROM save_values WHERE key='ORIGINAL_UUID'\").fetchone()[0])" "$1"; }
 
 # Each case prepares its files and sets: ARGS (launch options), RC, TEXT (expected in
-# stderr or the log), SAVE (untouched | recovered | none | any) and
+# stderr or the log; NOT: never in stderr), SAVE (untouched | recovered | none | any) and
 # perhaps SCRIPT (else play.tavlo).
 case_settings_folder() {
     mkdir -p folder.json
     ARGS=(--settings "$WORK/folder.json") RC=0 TEXT="is not a file; using the defaults" SAVE=any
+}
+case_settings_absent() {
+    # No settings file at all (none beside the data folder) is no problem and says nothing.
+    ARGS=() RC=0 TEXT="" NOT="settings file" SAVE=any
 }
 case_settings_deep() {
     python3 -c "print('{\"a\":' * 100000 + '1' + '}' * 100000)" >deep.json
@@ -126,14 +130,14 @@ case_font_latin_only() {
     ARGS=(--settings "$WORK/latin.json") RC=2 TEXT="install the Debian package fonts-mplus" SAVE=none
 }
 
-CASES="settings_folder settings_deep master_deep master_missing wav_no_channels png_huge save_damaged save_newer
+CASES="settings_absent settings_folder settings_deep master_deep master_missing wav_no_channels png_huge save_damaged save_newer
 font_latin_only"
 failed=0
 for c in $CASES; do
     DATA=$WORK/data_$c
     mkdir -p "$DATA"
     if ! ( # a subshell, so a case's environment stays its own
-        SCRIPT=$WORK/play.tavlo
+        SCRIPT=$WORK/play.tavlo NOT=""
         "case_$c" || exit 0
         before=$(md5sum "$DATA/save.db" 2>/dev/null || true)
         set +e
@@ -143,8 +147,11 @@ for c in $CASES; do
         set -e
         problem=""
         [ "$rc" = "$RC" ] || problem="exit status $rc, expected $RC"
-        if ! grep -qF -- "$TEXT" "$WORK/$c.stderr" "$DATA/tavlo.log" 2>/dev/null; then
+        if [ -n "$TEXT" ] && ! grep -qF -- "$TEXT" "$WORK/$c.stderr" "$DATA/tavlo.log" 2>/dev/null; then
             problem="$problem; no \"$TEXT\" in stderr or the log"
+        fi
+        if [ -n "$NOT" ] && grep -qF -- "$NOT" "$WORK/$c.stderr"; then
+            problem="$problem; \"$NOT\" in stderr"
         fi
         case $SAVE in
         untouched) [ "$(md5sum "$DATA/save.db")" = "$before" ] || problem="$problem; the save was changed" ;;
