@@ -203,6 +203,7 @@ int RunGame(const AppOptions& opt) {
     services.ads = &ads;
     services.share = &share;
     services.input = &frontend.Input();
+    services.textInput = &frontend.TextInput();
     services.clock = &clock;
     services.random = &random;
     services.saveStore = opened.store.get();

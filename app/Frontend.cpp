@@ -5,6 +5,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/input/PointerInput.h"
 #include "engine/input/SdlEventPump.h"
+#include "engine/input/TextInputQueue.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/SdlRenderer.h"
@@ -59,7 +60,10 @@ struct FrameTimes {
 };
 
 Frontend::Frontend(const AppOptions& options, const Settings& settings, const engine::FontLocator::Fonts& fonts)
-    : options_(options), pointer_(std::make_unique<engine::PointerInput>()), times_(std::make_unique<FrameTimes>()) {
+    : options_(options),
+      pointer_(std::make_unique<engine::PointerInput>()),
+      text_(std::make_unique<engine::TextInputQueue>()),
+      times_(std::make_unique<FrameTimes>()) {
     engine::SdlRenderer::Options ro;
     ro.headless = options.headless || options.bench;
     ro.windowWidth = settings.Int("window.width", 540);
@@ -73,6 +77,7 @@ Frontend::Frontend(const AppOptions& options, const Settings& settings, const en
     Camera::ResetMain();
     if (renderer_) Camera::Main().canvasSize = renderer_->CanvasSize();
     pump_ = std::make_unique<engine::SdlEventPump>(renderer_.get(), *pointer_);
+    if (HasWindow()) pump_->SetTextInput(text_.get());
     if (renderer_) {
         for (auto* list : {&shown_, &next_}) {
             *list = std::make_unique<engine::DrawList>(*renderer_);
@@ -94,6 +99,7 @@ void Frontend::Attach(engine::Engine& engine) {
     engine.onInput = [this, window] {
         if (window) pump_->Poll();
         pointer_->BeginFrame();
+        text_->BeginFrame();
         engine::EventRouter::Current().Process(*pointer_);
         if (window && pump_->TakeBackPressed()) engine::BackKey::Press();
     };
@@ -131,7 +137,7 @@ bool Frontend::DrawIfChanged() {
 }
 
 void Frontend::AddCommands(engine::ScriptRunner& runner) {
-    engine::AddUiCommands(runner, *engine_, *pointer_, renderer_.get());
+    engine::AddUiCommands(runner, *engine_, *pointer_, renderer_.get(), text_.get());
     // --bench with a script: the report covers only the frames after this command.
     runner.AddCommand("bench-reset", 0, 0, [this](const std::vector<std::string>&) -> std::string {
         times_->seconds.clear();
@@ -263,3 +269,5 @@ int Frontend::Bench(engine::ScriptRunner& runner) {
 }
 
 IInput& Frontend::Input() { return *pointer_; }
+
+ITextInput& Frontend::TextInput() { return *text_; }

@@ -12,6 +12,7 @@
 class IRenderer;
 class Settings;
 class IInput;
+class ITextInput;
 
 namespace engine {
 class DrawList;
@@ -20,6 +21,7 @@ class PointerInput;
 class ScriptRunner;
 class SdlEventPump;
 class SdlRenderer;
+class TextInputQueue;
 }  // namespace engine
 
 class Frontend {
@@ -35,6 +37,8 @@ public:
     IRenderer* Renderer() const;
     engine::PointerInput& Pointer() { return *pointer_; }
     IInput& Input();
+    // What the keyboard types into the focused text field.
+    ITextInput& TextInput();
     bool HasWindow() const;
     // Called when the window is minimised or hidden (true) and shown again (false).
     std::function<void(bool)> onHiddenChanged;
@@ -59,6 +63,7 @@ private:
     AppOptions options_;
     std::unique_ptr<engine::SdlRenderer> renderer_;
     std::unique_ptr<engine::PointerInput> pointer_;
+    std::unique_ptr<engine::TextInputQueue> text_;
     std::unique_ptr<engine::SdlEventPump> pump_;
     engine::Engine* engine_ = nullptr;
     bool benchTiming_ = false;

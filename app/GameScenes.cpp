@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
 #include "presentation/LoadingLayout.h"
+#include "services/AccountLayout.h"
 #include "core/Scenes.h"
 
 #include <map>
@@ -29,13 +30,16 @@ const std::map<Scenes, SceneManager::Layout>& Layouts() {
         {Scenes::Bokinbako, BokinbakoLayout},
         {Scenes::DressUp, DressUpLayout},
         {Scenes::Collection, CollectionLayout},
+        {Scenes::Loginsignin, LoginsigninLayout},
+        {Scenes::LogOut, LogOutLayout},
+        {Scenes::CurrentUser, CurrentUserLayout},
     };
     return layouts;
 }
 }  // namespace
 
 void RegisterGameScenes() {
-    for (int i = 0; i <= 8; ++i) {
+    for (int i = 0; i < kSceneCount; ++i) {
         const Scenes s = static_cast<Scenes>(i);
         auto it = Layouts().find(s);
         SceneManager::Layout layout = it != Layouts().end() ? it->second : [s] {

@@ -2,8 +2,11 @@
 #include <optional>
 #include <string>
 
-// The game's screens; a scene's engine name is the value's name.
-enum class Scenes { Title = 0, Loading = 1, Home = 2, Cultivation = 3, DressUp = 4, Gacha = 5, Collection = 6, GachaSelect = 7, Bokinbako = 8 };
+// The game's screens; a scene's engine name is the value's name. The last
+// three are the sample user-account screens, reached from the title's debug
+// controls only.
+enum class Scenes { Title = 0, Loading = 1, Home = 2, Cultivation = 3, DressUp = 4, Gacha = 5, Collection = 6, GachaSelect = 7, Bokinbako = 8, Loginsignin = 9, LogOut = 10, CurrentUser = 11 };
+constexpr int kSceneCount = 12;
 
 inline const char* SceneName(Scenes s) {
     switch (s) {
@@ -16,12 +19,15 @@ inline const char* SceneName(Scenes s) {
         case Scenes::Collection: return "Collection";
         case Scenes::GachaSelect: return "GachaSelect";
         case Scenes::Bokinbako: return "Bokinbako";
+        case Scenes::Loginsignin: return "Loginsignin";
+        case Scenes::LogOut: return "LogOut";
+        case Scenes::CurrentUser: return "CurrentUser";
     }
     return "Title";
 }
 
 inline std::optional<Scenes> SceneFromName(const std::string& name) {
-    for (int i = 0; i <= 8; ++i)
+    for (int i = 0; i < kSceneCount; ++i)
         if (name == SceneName(static_cast<Scenes>(i))) return static_cast<Scenes>(i);
     return std::nullopt;
 }
@@ -39,6 +45,9 @@ inline int SceneBuildIndex(Scenes s) {
         case Scenes::Collection: return 6;
         case Scenes::GachaSelect: return 7;
         case Scenes::Bokinbako: return 8;
+        case Scenes::Loginsignin: return 9;
+        case Scenes::LogOut: return 10;
+        case Scenes::CurrentUser: return 11;
     }
     return 0;
 }

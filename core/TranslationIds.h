@@ -60,6 +60,36 @@ constexpr int TermsText = CropPumpkin + 1;
 constexpr int PrivacyText = TermsText + 1;
 constexpr int PaymentNoticeText = TermsText + 2;
 
+// The sample user-account screens: outcomes, field hints, buttons, and one
+// message per reason a request was refused.
+constexpr int SignUpSucceeded = PaymentNoticeText + 1;
+constexpr int LogInSucceeded = SignUpSucceeded + 1;
+constexpr int SignUpFailed = SignUpSucceeded + 2;  // followed by the reason
+constexpr int LogInFailed = SignUpSucceeded + 3;
+constexpr int LogOutSucceeded = SignUpSucceeded + 4;
+constexpr int LogOutFailed = SignUpSucceeded + 5;
+constexpr int CurrentUserIs = SignUpSucceeded + 6;  // followed by the name
+constexpr int CurrentUserNothing = SignUpSucceeded + 7;
+constexpr int UserNameHint = SignUpSucceeded + 8;
+constexpr int EmailHint = SignUpSucceeded + 9;
+constexpr int PasswordHint = SignUpSucceeded + 10;
+constexpr int SignUpButton = SignUpSucceeded + 11;
+constexpr int LogInButton = SignUpSucceeded + 12;
+constexpr int LogOutButton = SignUpSucceeded + 13;
+constexpr int AccountNameTaken = SignUpSucceeded + 14;
+constexpr int AccountBadEmail = SignUpSucceeded + 15;
+constexpr int AccountShortPassword = SignUpSucceeded + 16;
+constexpr int AccountWrongNameOrPassword = SignUpSucceeded + 17;
+constexpr int AccountTooManyAttempts = SignUpSucceeded + 18;
+constexpr int AccountNoAnswer = SignUpSucceeded + 19;
+constexpr int AccountBadName = SignUpSucceeded + 20;
+constexpr int AccountLongPassword = SignUpSucceeded + 21;
+constexpr int AccountNotLoggedIn = SignUpSucceeded + 22;
+constexpr int AccountOtherError = SignUpSucceeded + 23;
+constexpr int AccountSending = SignUpSucceeded + 24;
+constexpr int AccountTabSignIn = SignUpSucceeded + 25;
+constexpr int AccountTabUser = SignUpSucceeded + 26;
+
 // Every Id from 0 up to (not including) Count is used by some screen.
-constexpr int Count = PaymentNoticeText + 1;
+constexpr int Count = AccountTabUser + 1;
 }  // namespace TranslationIds

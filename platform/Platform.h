@@ -21,6 +21,7 @@ class IAdNetwork;
 class IDataStore;
 class IAudio;
 class IInput;
+class ITextInput;
 class IScreen;
 class IRenderer;
 class IScreenCapture;
@@ -43,6 +44,7 @@ struct PlatformServices {
     IDataStore* dataStore = nullptr;
     IAudio* audio = nullptr;
     IInput* input = nullptr;
+    ITextInput* textInput = nullptr;  // null: nothing can be typed
     IScreen* screen = nullptr;
     IRenderer* renderer = nullptr;
     IScreenCapture* capture = nullptr;

@@ -1,6 +1,7 @@
 #include "title/TitleLayout.h"
 
 #include "presentation/ChangeScene.h"
+#include "core/GameManager.h"
 #include "presentation/SceneChenger.h"
 #include "title/TitleManager.h"
 #include "title/TitlePrompt.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/PresentationLayout.h"
+#include "presentation/SceneService.h"
+#include "presentation/TranslateText.h"
 #include "presentation/UiKit.h"
 #include "services/ServicesLayout.h"
 
@@ -85,6 +88,26 @@ void TitleScreen(TitleManager& title) {
         reset.button.onClick.AddListener([titleRef] {
             if (TitleManager* t = titleRef.Get()) t->DebugDataReset();
         });
+        // The sample user-account screens.
+        struct Sample {
+            const char* name;
+            Scenes scene;
+            int label;
+        } samples[] = {
+            {"DebugLoginsignin", Scenes::Loginsignin, TranslationIds::AccountTabSignIn},
+            {"DebugLogOut", Scenes::LogOut, TranslationIds::LogOutButton},
+            {"DebugCurrentUser", Scenes::CurrentUser, TranslationIds::AccountTabUser},
+        };
+        float x = -340;
+        for (const Sample& sample : samples) {
+            auto b = PinkButton(&root.transform(), sample.name, Tr(sample.label), {320, 90});
+            b.obj.transform().Place({0.5f, 0}, {320, 90}, {x, 130}, {0.5f, 0});
+            b.label.fontSize = 34;
+            b.label.gameObject().AddComponent<TranslateText>()._targetID = sample.label;
+            const Scenes to = sample.scene;
+            b.button.onClick.AddListener([to] { SVC::Scene().LoadScene(to); });
+            x += 340;
+        }
     }
 }
 }  // namespace

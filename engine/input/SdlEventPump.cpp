@@ -1,6 +1,7 @@
 #include "engine/input/SdlEventPump.h"
 
 #include "engine/input/PointerInput.h"
+#include "engine/input/TextInputQueue.h"
 #include "engine/render/FramePacer.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -39,6 +40,29 @@ void SdlEventPump::WaitForEvent(double seconds) {
     Poll();
 }
 
+void SdlEventPump::SetTextInput(TextInputQueue* text) {
+    text_ = text;
+    if (!text_) return;
+    // SDL starts with text input on; it follows the focused field instead.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+    SdlRenderer* renderer = renderer_;
+    text_->onActiveChanged = [renderer](bool active, const Rect& area) {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+        if (!active) {
+            SDL_StopTextInput();
+            return;
+        }
+        if (renderer) {
+            const Vector2 a = renderer->CurrentLetterbox().CanvasToWindow({area.x, area.y});
+            const Vector2 b = renderer->CurrentLetterbox().CanvasToWindow({area.x + area.w, area.y + area.h});
+            SDL_Rect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
+                       static_cast<int>(b.y - a.y)};
+            SDL_SetTextInputRect(&r);
+        }
+        SDL_StartTextInput();
+    };
+}
+
 void SdlEventPump::Wake() {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event e{};
@@ -68,6 +92,22 @@ void SdlEventPump::Handle(const SDL_Event& e) {
             // Escape on a desktop, the back key on a phone.
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 backPressed_ = true;
+            if (text_ && text_->Active()) {
+                const SDL_Keycode key = e.key.keysym.sym;
+                if (key == SDLK_BACKSPACE) text_->PushKey(TextInputEvent::Kind::Backspace);
+                if (!e.key.repeat && (key == SDLK_RETURN || key == SDLK_KP_ENTER))
+                    text_->PushKey(TextInputEvent::Kind::Submit);
+                if (!e.key.repeat && key == SDLK_TAB) text_->PushKey(TextInputEvent::Kind::Next);
+                if (!e.key.repeat && key == SDLK_v && (e.key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
+                    if (char* clip = SDL_GetClipboardText()) {
+                        text_->PushText(clip);
+                        SDL_free(clip);
+                    }
+                }
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (text_) text_->PushText(e.text.text);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:

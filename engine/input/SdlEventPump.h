@@ -6,6 +6,7 @@ union SDL_Event;
 namespace engine {
 class PointerInput;
 class SdlRenderer;
+class TextInputQueue;
 class FramePacer;
 
 // Reads SDL's events: the mouse and the first finger go to the pointer (window
@@ -39,6 +40,10 @@ public:
         backPressed_ = false;
         return pressed;
     }
+    // Typed text and the editing keys (Backspace, Enter, Tab, Ctrl+V) go to
+    // text while a field asks for text; the system's text input (input
+    // method, on-screen keyboard) is on only then.
+    void SetTextInput(TextInputQueue* text);
     // Every event is also passed here after the pump handled it (keys, debug controls).
     void SetListener(std::function<void(const SDL_Event&)> listener) { listener_ = std::move(listener); }
     // Seconds of SDL's monotonic clock (for the pacer).
@@ -49,6 +54,7 @@ public:
 private:
     SdlRenderer* renderer_;
     PointerInput& pointer_;
+    TextInputQueue* text_ = nullptr;
     std::function<void(const SDL_Event&)> listener_;
     bool quit_ = false;
     bool redraw_ = false;

@@ -6,6 +6,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/World.h"
 #include "engine/input/PointerInput.h"
+#include "engine/input/TextInputQueue.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/SceneRenderer.h"
 #include "platform/GameObject.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Physics2D.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
@@ -207,7 +209,8 @@ std::string Describe(const Rect& r) {
 }
 }  // namespace
 
-void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, IRenderer* renderer) {
+void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, IRenderer* renderer,
+                   TextInputQueue* text) {
     using Args = const std::vector<std::string>&;
     // expect-on-screen NAME: the whole of NAME lies on the canvas.
     runner.AddCommand("expect-on-screen", 1, 1, [](Args a) -> std::string {
@@ -241,10 +244,41 @@ void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, 
         RunPress(engine, pointer, t.x, t.y);
         return "";
     });
-    // A key as the window's keyboard gives it; Escape is the back key.
-    runner.AddCommand("key", 1, 1, [&engine](Args a) -> std::string {
-        if (a[0] != "escape") return "expected a key (escape), found " + Quote(a[0]);
-        BackKey::Press();
+    // A key as the window's keyboard gives it; Escape is the back key, the
+    // others edit the focused text field.
+    runner.AddCommand("key", 1, 1, [&engine, text](Args a) -> std::string {
+        if (a[0] == "escape") {
+            BackKey::Press();
+            engine.RunFrames(1);
+            return "";
+        }
+        TextInputEvent::Kind kind;
+        if (a[0] == "backspace")
+            kind = TextInputEvent::Kind::Backspace;
+        else if (a[0] == "enter")
+            kind = TextInputEvent::Kind::Submit;
+        else if (a[0] == "tab")
+            kind = TextInputEvent::Kind::Next;
+        else
+            return "expected a key (escape, backspace, enter, tab), found " + Quote(a[0]);
+        if (!text) return "expected a keyboard to type with, found none";
+        if (!text->Active()) return "expected a focused text field for " + Quote(a[0]) + ", found none";
+        text->PushKey(kind);
+        engine.RunFrames(1);
+        return "";
+    });
+    // type NAME TEXT: taps the text field NAME (which focuses it) and types TEXT at its end.
+    runner.AddCommand("type", 2, 2, [&engine, &pointer, text](Args a) -> std::string {
+        if (!text) return "expected a keyboard to type with, found none";
+        TapTarget t = FindTapTarget(a[0]);
+        if (!t.error.empty()) return t.error;
+        GameObject* o = GameObject::Find(a[0]);
+        InputField* field = o ? o->GetComponent<InputField>() : nullptr;
+        if (!field && o) field = o->GetComponentInChildren<InputField>();
+        if (!field) return "expected a text field on " + Quote(a[0]) + ", found none";
+        RunPress(engine, pointer, t.x, t.y);
+        if (!field->isFocused()) return "expected " + Quote(a[0]) + " to take the focus, found it did not";
+        text->PushText(a[1]);
         engine.RunFrames(1);
         return "";
     });

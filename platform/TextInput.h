@@ -1,0 +1,34 @@
+#pragma once
+// Text typed for the focused text field: a desktop's keys and input method, a
+// phone's on-screen keyboard, or a script's `type`. Typing reaches the game
+// only while a field has asked for it (Start), so keys pressed elsewhere type
+// nothing. Like the pointer, what was typed is sampled once at the start of a
+// frame and stays the same during the frame. Main thread only.
+#include "platform/Math.h"
+
+#include <string>
+#include <vector>
+
+struct TextInputEvent {
+    enum class Kind {
+        Text,       // text: one or more characters (UTF-8) to insert
+        Backspace,  // remove the character before the caret
+        Submit,     // Enter: the field is done
+        Next,       // Tab: on to the next field
+    };
+    Kind kind = Kind::Text;
+    std::string text;
+};
+
+class ITextInput {
+public:
+    virtual ~ITextInput() = default;
+    // A field took the focus; area is where it lies on the canvas (a phone
+    // keeps its keyboard clear of it, an input method shows its candidates there).
+    virtual void Start(const Rect& area) = 0;
+    // No field has the focus any more: typing stops.
+    virtual void Stop() = 0;
+    virtual bool Active() const = 0;
+    // What was typed before this frame began, in order.
+    virtual const std::vector<TextInputEvent>& Typed() const = 0;
+};
