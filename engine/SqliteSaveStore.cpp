@@ -629,6 +629,36 @@ SaveHealth::Problem Classify(int rc, int sysErrno) {
 }
 }  // namespace
 
+template <class BindFn>
+int SqliteSaveStore::Run(sqlite3_stmt* s, BindFn&& bind) {
+    StmtUse use(s);
+    int rc = bind(s);
+    if (rc != SQLITE_OK) {
+        sqlError_ = fmt::format("a value cannot be bound ({})", sqlite3_errstr(rc));
+        sqlCode_ = rc;
+        sqlErrno_ = 0;
+        return rc;
+    }
+    rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return SQLITE_OK;
+    sqlError_ = sqlite3_errmsg(db_);
+    sqlCode_ = rc;
+    sqlErrno_ = sqlite3_system_errno(db_);
+    return rc;
+}
+
+template <class Bind>
+int SqliteSaveStore::PutRow(const std::string& key, Kind kind, Bind&& bind) {
+    // A list's elements go with the row they belong to, whatever replaces it.
+    int rc = Run(st_->clearItems.get(), [&](sqlite3_stmt* s) { return BindText(s, 1, key); });
+    if (rc != SQLITE_OK) return rc;
+    return Run(st_->put.get(), [&](sqlite3_stmt* s) {
+        int b = BindText(s, 1, key);
+        if (b == SQLITE_OK) b = sqlite3_bind_text(s, 2, KindName(static_cast<int>(kind)), -1, SQLITE_STATIC);
+        return b == SQLITE_OK ? bind(s, 3) : b;
+    });
+}
+
 int SqliteSaveStore::StoreValue(const std::string& key, const Staged& value) {
     auto bindKey = [&](sqlite3_stmt* s) { return BindText(s, 1, key); };
     if (!value) {
@@ -802,38 +832,8 @@ std::optional<bool> SqliteSaveStore::GetBool(const std::string& key) {
     });
 }
 
-template <class BindFn>
-int SqliteSaveStore::Run(sqlite3_stmt* s, BindFn&& bind) {
-    StmtUse use(s);
-    int rc = bind(s);
-    if (rc != SQLITE_OK) {
-        sqlError_ = fmt::format("a value cannot be bound ({})", sqlite3_errstr(rc));
-        sqlCode_ = rc;
-        sqlErrno_ = 0;
-        return rc;
-    }
-    rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return SQLITE_OK;
-    sqlError_ = sqlite3_errmsg(db_);
-    sqlCode_ = rc;
-    sqlErrno_ = sqlite3_system_errno(db_);
-    return rc;
-}
-
 int SqliteSaveStore::Step(sqlite3_stmt* s) {
     return Run(s, [](sqlite3_stmt*) { return SQLITE_OK; });
-}
-
-template <class Bind>
-int SqliteSaveStore::PutRow(const std::string& key, Kind kind, Bind&& bind) {
-    // A list's elements go with the row they belong to, whatever replaces it.
-    int rc = Run(st_->clearItems.get(), [&](sqlite3_stmt* s) { return BindText(s, 1, key); });
-    if (rc != SQLITE_OK) return rc;
-    return Run(st_->put.get(), [&](sqlite3_stmt* s) {
-        int b = BindText(s, 1, key);
-        if (b == SQLITE_OK) b = sqlite3_bind_text(s, 2, KindName(static_cast<int>(kind)), -1, SQLITE_STATIC);
-        return b == SQLITE_OK ? bind(s, 3) : b;
-    });
 }
 
 void SqliteSaveStore::SetText(const std::string& key, const std::string& value) {
