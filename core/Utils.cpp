@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -72,6 +73,9 @@ int64_t Utils::Time::GetNow() { return GetUnixTime(Platform::Clock().Now()); }
 
 DateTime Utils::Time::GetDateTime(int64_t unixTime) {
     if (unixTime == 0) unixTime = GetNow();
+    // Far outside any real date: held at the edge of what DateTime can count.
+    constexpr int64_t kLimit = 9'000'000'000'000;
+    unixTime = std::clamp(unixTime, -kLimit, kLimit);
     return DateTime::FromMicros(UnixEpoch.micros + unixTime * DateTime::kPerSecond);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -31,6 +32,17 @@ TEST(UtilsTimeTest, DateTimeRoundTripDropsTheFraction) {
     for (DateTime t : cases) EXPECT_EQ(UT::GetDateTime(UT::GetUnixTime(t)), t.TruncatedToSecond());
     EXPECT_EQ(UT::GetDateTime(0), kNoon) << "0 stands for now";
     EXPECT_EQ(UT::GetDateTime(), kNoon);
+}
+
+TEST(UtilsTimeTest, SecondsFarOutsideAnyDateAreHeldAtTheEdgeInsteadOfOverflowing) {
+    TestPlatform tp;
+    const DateTime top = UT::GetDateTime(9'000'000'000'000);
+    const DateTime bottom = UT::GetDateTime(-9'000'000'000'000);
+    EXPECT_EQ(UT::GetDateTime(INT64_MAX), top);
+    EXPECT_EQ(UT::GetDateTime(3328491277211545649), top);
+    EXPECT_EQ(UT::GetDateTime(INT64_MIN), bottom);
+    EXPECT_LT(bottom, DateTime::FromCivil(1, 1, 1));
+    EXPECT_GT(top, DateTime::FromCivil(9999, 12, 31));
 }
 
 TEST(TimeUtilTest, FractionalSecondsRoundTrip) {
