@@ -112,6 +112,23 @@ std::vector<std::string> ScriptRunner::Tokenize(const std::string& line, std::st
     return words;
 }
 
+std::vector<std::string> ScriptRunner::ParseLine(std::string line, std::string* error) {
+    // A '#' outside quotes starts a comment.
+    bool inQuote = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\' && inQuote) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '"') inQuote = !inQuote;
+        if (line[i] == '#' && !inQuote) {
+            line.resize(i);
+            break;
+        }
+    }
+    return Tokenize(line, error);
+}
+
 std::optional<std::string> ScriptRunner::StoredValueText(ISaveStore& store, const std::string& key) {
     if (!store.HasKey(key)) return std::nullopt;
     if (auto t = store.GetText(key)) return *t;
@@ -243,21 +260,8 @@ int ScriptRunner::RunText(const std::string& text, const std::string& fileName) 
     };
     while (std::getline(in, line)) {
         ++lineNo;
-        // A '#' outside quotes starts a comment.
-        bool inQuote = false;
-        for (size_t i = 0; i < line.size(); ++i) {
-            if (line[i] == '\\' && inQuote) {
-                ++i;
-                continue;
-            }
-            if (line[i] == '"') inQuote = !inQuote;
-            if (line[i] == '#' && !inQuote) {
-                line.resize(i);
-                break;
-            }
-        }
         std::string err;
-        auto words = Tokenize(line, &err);
+        auto words = ParseLine(line, &err);
         if (!err.empty()) return fail("expected a closing quote, found " + err);
         if (words.empty()) continue;
         const std::string name = words[0];

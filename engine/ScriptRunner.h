@@ -36,6 +36,8 @@ public:
 
     // Splits a line into words; "quoted text" is one word (with \" and \\ escapes).
     static std::vector<std::string> Tokenize(const std::string& line, std::string* error = nullptr);
+    // One script line as words: its comment (a '#' outside quotes) cut off, the rest tokenized.
+    static std::vector<std::string> ParseLine(std::string line, std::string* error = nullptr);
     // The scene tree and the save store as JSON text.
     static std::string DumpJson(ISaveStore& store);
     // A stored value written as text (lists as a JSON array), or nullopt when missing.
