@@ -22,7 +22,7 @@ TARGETS=(
   "script_parse 300000 fuzz/fuzz_script_parse -max_len=1024"
   "time_version 300000 fuzz/fuzz_time_version -max_len=64"
   "server_request 100000 fuzz/fuzz_server_request -max_len=1024"
-  "master_loader 30000 tools/master_check/master_loader_fuzz -max_len=16384"
+  "master_loader 30000 tools/master_check/master_loader_fuzz -max_len=65536"
 )
 binaries=()
 for t in "${TARGETS[@]}"; do
