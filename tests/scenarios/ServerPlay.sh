@@ -3,6 +3,8 @@
 # backs up, the operators grant 100 paid diamonds and offer a newer version,
 # the next launch shows the update notice, draws once on the diamond gacha and
 # buys the smallest cloth pack; the server then holds exactly 100 - 10 - 10.
+# A fourth launch signs up, logs out and logs in again on the sample account
+# screens against the same server.
 # usage: ServerPlay.sh TAVLO TAVLO_SERVER WORK_DIR
 set -euo pipefail
 tavlo=$1 server=$2 work=$3
@@ -87,6 +89,49 @@ expect-save-contains player_data ",500,"
 screenshot cloth_pack.png
 S
 play --script "$work/third.tavlo"
+
+cat >"$work/accounts.json" <<JSON
+{ "tutorial": { "skip": true }, "debug": { "controls": true },
+  "backend": { "url": "$url" }, "datastore": { "url": "$url" } }
+JSON
+cat >"$work/fourth.tavlo" <<'S'
+wait 1.5
+wait-server
+tap DebugLoginsignin
+wait 2
+expect-scene Loginsignin
+type UserNameField mika_7
+type EmailField mika@example.com
+type PasswordField secret-pass-7
+tap SignUpButton
+wait 0.5
+wait-server
+wait 0.5
+expect-text ResultLabel "Signed up"
+expect-text CurrentUserLine "Current user: mika_7"
+tap TabLogOut
+wait 2
+expect-scene LogOut
+tap LogOutButton
+wait 0.5
+wait-server
+wait 2
+expect-scene Loginsignin
+expect-text CurrentUserLine "Current user: nobody"
+type UserNameField mika_7
+type PasswordField secret-pass-7
+tap LogInButton
+wait 0.5
+wait-server
+wait 2
+expect-scene LogOut
+expect-text CurrentUserLine "Current user: mika_7"
+screenshot account_logged_in.png
+S
+"$tavlo" --headless --lang en --settings "$work/accounts.json" --data-dir "$game_data" --out "$out" \
+  --script "$work/fourth.tavlo"
+grep -q "secret-pass-7" "$work/server.log" "$game_data/tavlo.log" "$srv_data"/* 2>/dev/null &&
+  fail "the sample account's password reached a log or the server's files in the clear"
 
 state=$("$server" inspect --custom-id "$uuid" --data-dir "$srv_data")
 echo "server: $state"
