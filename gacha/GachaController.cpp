@@ -10,6 +10,7 @@
 #include "core/CostumeDataType.h"
 #include "economy/CommonCore.h"
 #include "core/NumberFormat.h"
+#include "core/Saturating.h"
 #include "gacha/GachaService.h"
 #include "platform/SaveStore.h"
 #include "platform/Clock.h"
@@ -232,7 +233,7 @@ void GachaController::Award(std::vector<CostumeParts>& prizes) {
     for (CostumeParts& prize : prizes) {
         // Counted afresh from the store, so a prize won twice in one draw counts twice.
         prize.LoadCount();
-        prize.Count += 1;
+        prize.Count = AddSaturated(prize.Count, 1);
         prize.SaveCount();
         Reveal(prize);
     }

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/MasterDataService.h"
 #include "core/PlayerDataService.h"
+#include "core/Saturating.h"
 #include "platform/AppInfo.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -42,7 +43,7 @@ void TitleManager::GoToMenu() {
 
 void TitleManager::DebugAddDiamond() {
     auto& data = SVC::PlayerData();
-    data.Main.Diamond += 1000;
+    data.Main.Diamond = AddSaturated(data.Main.Diamond, 1000);
     data.SavePlayerData();
 }
 

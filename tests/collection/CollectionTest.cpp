@@ -269,6 +269,34 @@ TEST_F(CollectionTest, SellingThreeCopiesOfAnSRItem) {
     EXPECT_EQ(Screen()._progressText->text, "25%\u3000(2/8)");
 }
 
+// A sale with the cloth near the int limit pays up to the limit and no
+// further, in memory and in the save; the copies sold are gone either way.
+TEST_F(CollectionTest, ASaleNearTheLimitStopsTheClothAtTheLimit) {
+    struct Case {
+        const char* what;
+        int cloth, sold, after;
+    };
+    const Case cases[] = {
+        {"one SR copy lands exactly on the limit", INT_MAX - 1500, 1, INT_MAX},
+        {"three copies, over by far", INT_MAX - 1500, 3, INT_MAX},
+        {"already at the limit", INT_MAX, 1, INT_MAX},
+        {"one short stays one short", INT_MAX - 4501, 3, INT_MAX - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Own("T1_00004", 5);
+        Cloth() = c.cloth;
+        Enter();
+        View("T1_00004");
+        Screen().OpenSellWindow();
+        for (int k = 1; k < c.sold; ++k) Screen().SellAddItem();
+        Screen().SellItem();
+        EXPECT_EQ(Cloth(), c.after);
+        EXPECT_EQ(StoredCloth(), c.after);
+        EXPECT_EQ(StoredCount("T1_00004"), 5 - c.sold);
+    }
+}
+
 TEST_F(CollectionTest, SellCountStaysWithinOneAndTheOwnedCount) {
     Own("T1_00003", 2);
     Enter();

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -353,3 +354,39 @@ TEST_F(BokinbakoTest, AnEmptyBoxStartsNoCollection) {
 }
 
 }  // namespace
+
+// Near the int limit the payout, plain or doubled by the video, stops at the
+// limit in memory and in the save instead of wrapping to a negative count.
+TEST_F(BokinbakoTest, APayoutNearTheLimitStopsAtTheLimit) {
+    struct Case {
+        const char* what;
+        int coin;
+        bool video;
+        int after;
+    };
+    const Case cases[] = {
+        {"plain, lands exactly on the limit", INT_MAX - 40, false, INT_MAX},
+        {"plain, one over", INT_MAX - 39, false, INT_MAX},
+        {"plain, already at the limit", INT_MAX, false, INT_MAX},
+        {"plain, one short stays one short", INT_MAX - 41, false, INT_MAX - 1},
+        {"doubled, over by half the payout", INT_MAX - 40, true, INT_MAX},
+        {"doubled, already at the limit", INT_MAX, true, INT_MAX},
+        {"doubled, one short stays one short", INT_MAX - 81, true, INT_MAX - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnterEmptiedAgo(40, c.coin);
+        B().GetCoin();
+        PressPopupOk();  // collect?
+        if (c.video) {
+            PressPopupOk();  // watch the video
+            engine.RunFor(1);
+        } else {
+            PressPopupButton2();  // no thanks
+        }
+        EXPECT_EQ(Player().Coin, c.after);
+        EXPECT_EQ(StoredPlayer().Coin, c.after);
+        DismissReveals();
+        engine.RunFor(2);
+    }
+}

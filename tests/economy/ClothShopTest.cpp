@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,32 @@ TEST_F(ClothShopTest, BuyingPaysPaidDiamondsFirstAddsTheClothAndCloses) {
         EXPECT_EQ(backend.subtracts, c.subtracted) << c.what;
         EXPECT_FALSE(shop->IsOpen()) << c.what;
         EXPECT_EQ(header->_paper->text, NumberFormat::N0(7 + c.cloth)) << c.what << ": the header shows it";
+    }
+}
+
+// A pack bought with the cloth near the int limit fills up to the limit and
+// no further, in memory and in the save; the diamonds are still paid.
+TEST_F(ClothShopTest, APackNearTheLimitStopsTheClothAtTheLimit) {
+    struct Case {
+        const char* what;
+        int pack, cloth, after;
+    };
+    const std::vector<Case> cases = {
+        {"lands exactly on the limit", 0, INT_MAX - 500, INT_MAX},
+        {"one over", 0, INT_MAX - 499, INT_MAX},
+        {"the biggest pack at the limit", 4, INT_MAX, INT_MAX},
+        {"the biggest pack one short of fitting", 4, INT_MAX - 31501, INT_MAX - 1},
+    };
+    for (const Case& c : cases) {
+        wallet->DiamondCount = 0;
+        Main().Diamond = 450;
+        Main().Coin = c.cloth;
+        shop->OpenClothShop();
+        shop->BuyCloth(c.pack);
+        tp.DrainMainThread();
+        EXPECT_EQ(Main().Diamond, 450 - ClothShopCore::PackOf(c.pack).price) << c.what;
+        EXPECT_EQ(Main().Coin, c.after) << c.what;
+        EXPECT_EQ(StoredCloth(), c.after) << c.what;
     }
 }
 

@@ -6,6 +6,8 @@
 #include "platform/Random.h"
 #include "tests/farm/FarmFixture.h"
 
+#include <climits>
+
 namespace farmtest {
 namespace {
 
@@ -213,6 +215,41 @@ TEST_F(FarmRequestTest, AHarvestPaysExactlyTheRequestShowsBothRevealsAndClearsTh
         // Paid once, however the plots were counted.
         engine.RunFor(2);
         EXPECT_EQ(Player().Coin, 7 + r.Cloth);
+    }
+}
+
+// Near the int limit the harvest's cloth and experience stop at the limit, in
+// memory and in the save, instead of wrapping to a negative count.
+TEST_F(FarmRequestTest, AHarvestNearTheLimitStopsClothAndExperienceAtTheLimit) {
+    const FarmEntity& r = Request(0);
+    struct Case {
+        const char* what;
+        int cloth, exp;
+        int clothAfter, expAfter;
+    };
+    const Case cases[] = {
+        {"both land exactly on the limit", INT_MAX - r.Cloth, INT_MAX - r.Exp, INT_MAX, INT_MAX},
+        {"both one over", INT_MAX - r.Cloth + 1, INT_MAX - r.Exp + 1, INT_MAX, INT_MAX},
+        {"both already at the limit", INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {"cloth over, experience far below", INT_MAX - 1, 3, INT_MAX, 3 + r.Exp},
+        {"experience over, cloth one short stays one short", INT_MAX - r.Cloth - 1, INT_MAX - 1, INT_MAX - 1, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerDataEntity player;
+        player.Coin = c.cloth;
+        player.Exp = c.exp;
+        StorePlayer(player);
+        EnterWithOffers();
+        PlantAndWait();
+        HarvestByTaps();
+        engine.Frame();
+        EXPECT_EQ(Player().Coin, c.clothAfter);
+        EXPECT_EQ(Player().Exp, c.expAfter);
+        EXPECT_EQ(StoredPlayer().Coin, c.clothAfter);
+        EXPECT_EQ(StoredPlayer().Exp, c.expAfter);
+        DismissReveals();
+        engine.RunFor(2);
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 #include <vector>
@@ -262,6 +263,34 @@ TEST_F(GachaScreenTest, SamePrizeTwiceInOneDrawCountsTwiceAndElevenRevealsFollow
             line.find("ガチャ") != std::string::npos && line.find("回の抽選結果") == std::string::npos)
             ++gachaLines;
     EXPECT_EQ(gachaLines, 11);  // every reveal's after-action ran once
+}
+
+// A prize already owned near the int limit counts up to the limit and no
+// further, however many copies one draw hands out.
+TEST_F(GachaScreenTest, APrizeOwnedNearTheLimitStopsAtTheLimit) {
+    auto& rows = SVC::MasterData().MasterData->GachaDetailList;
+    std::erase_if(rows, [](const GachaDetailEntity& r) { return r.Id == 1 && r.Name != "T1_00002"; });
+    struct Case {
+        const char* what;
+        int owned;
+        bool eleven;
+        int after;
+    };
+    const Case cases[] = {
+        {"one draw lands exactly on the limit", INT_MAX - 1, false, INT_MAX},
+        {"one draw at the limit", INT_MAX, false, INT_MAX},
+        {"eleven draws, over by five", INT_MAX - 6, true, INT_MAX},
+        {"eleven draws one short stay one short", INT_MAX - 12, true, INT_MAX - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tp.save.SetInt("T1_00002", c.owned);
+        Enter(1);
+        Main().Coin = 10000;
+        c.eleven ? G().DrawGacha_Eleven() : G().DrawGacha();
+        EXPECT_EQ(tp.save.GetInt("T1_00002"), c.after);
+        DismissReveals();
+    }
 }
 
 TEST_F(GachaScreenTest, AFreeDrawChargesNothingAndStampsTheTimeAfterTheAward) {

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <string>
 #include <vector>
 
@@ -390,6 +392,31 @@ TEST_F(TutorialTest, TheLastStepPaysTenDiamondsOnceAndGoesHome) {
     ASSERT_TRUE(ok->GetComponent<Button>()->Click());
     engine.RunFor(4);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Home");
+}
+
+// The tutorial's ten diamonds stop at the int limit, in memory and in the
+// save, instead of wrapping to a negative balance.
+TEST_F(TutorialTest, TheRewardNearTheLimitStopsAtTheLimit) {
+    struct Case {
+        const char* what;
+        int diamonds, after;
+    };
+    const Case cases[] = {
+        {"lands exactly on the limit", INT_MAX - 10, INT_MAX},
+        {"one over", INT_MAX - 9, INT_MAX},
+        {"already at the limit", INT_MAX, INT_MAX},
+        {"one short stays one short", INT_MAX - 11, INT_MAX - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Flag() = N - 1;
+        SVC::PlayerData().Main.Diamond = c.diamonds;
+        tutorial->GetTutorialAction(N - 1)();
+        EXPECT_EQ(SVC::PlayerData().Main.Diamond, c.after);
+        auto saved = tp.save.GetText("player_data");
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(PlayerDataEntity(*saved).Diamond, c.after);
+    }
 }
 
 TEST_F(TutorialTest, EndTutorialFinishesWithoutPayingUntilTheTutorialIsShown) {
