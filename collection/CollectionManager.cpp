@@ -246,10 +246,14 @@ void CollectionManager::BuyItem() {
         return;
     }
     Log::Info("アイテムを買います:" + targetparts.UUID + " -" + std::to_string(buyValue));
-    targetparts.Count += 1;
-    targetparts.SaveCount();
-    data.Main.Coin -= buyValue;
-    data.SavePlayerData();
+    {
+        // The new copy and the cloth it cost are stored together.
+        SaveBatch batch(Platform::Save());
+        targetparts.Count += 1;
+        targetparts.SaveCount();
+        data.Main.Coin -= buyValue;
+        data.SavePlayerData();
+    }
     RefreshHeader();
     CloseWindow();
     SwitchConstume(setTypeNumber);
