@@ -1,5 +1,6 @@
 // The kill trial: the real game, headless, buys cloth packs with paid diamonds
-// and draws both gachas in a loop, and is killed (SIGKILL) at a random moment,
+// draws both gachas, and buys and sells a T-shirt in the collection in a loop,
+// and is killed (SIGKILL) at a random moment,
 // again and again. After each kill the save must pass SQLite's integrity check,
 // the game is started again (it settles pending payments), and the change since
 // the last check must be whole purchases only, each paid on the backend exactly
@@ -42,12 +43,16 @@ namespace {
 constexpr long long kPackCloth = 500, kPackPrice = 10;
 constexpr long long kBigPackCloth = 31500, kBigPackPrice = 450;
 constexpr long long kDiamondDrawPrice = 100, kClothDrawPrice = 10000, kPrizesPerDraw = 11;
+// The sales loop buys the white T-shirt (an N item) for 2,000 cloth and sells a
+// copy for its N sale value of 200.
+constexpr const char* kShirt = "T1_00001";
+constexpr long long kShirtPrice = 2000, kShirtSale = 200, kSalesPerPack = 15;
 
 struct State {
     bool readable = false;
     std::string integrity;  // "ok" when the file passed
     std::string uuid;
-    long long cloth = 0, freeDiamonds = 0, prizes = 0;
+    long long cloth = 0, freeDiamonds = 0, prizes = 0, shirts = 0;
     bool pending = false;
 };
 
@@ -119,6 +124,8 @@ State ReadSave(const fs::path& file) {
     for (const char* owned : CostumeRules::DefaultOwnedItems)
         if (!values.count(owned)) st.prizes += 1;
     st.prizes += unlocked;
+    // Every player starts with one white T-shirt; a stored count replaces it.
+    st.shirts = values.count(kShirt) ? ToNumber(values[kShirt]) : 1;
     return st;
 }
 
@@ -213,7 +220,7 @@ bool WriteLoop(const fs::path& from, const fs::path& to, int repeat) {
 
 struct Figures {
     int kills = 0, endedBeforeKill = 0, torn = 0, lost = 0, free = 0, unreadable = 0, unsettled = 0;
-    long long packs = 0, bigPacks = 0, diamondDraws = 0, clothDraws = 0, prizes = 0;
+    long long packs = 0, bigPacks = 0, diamondDraws = 0, clothDraws = 0, prizes = 0, bought = 0, sold = 0;
 };
 
 }  // namespace
@@ -239,7 +246,8 @@ int main(int argc, char** argv) {
     fs::create_directories(game.out);
     const fs::path loopDir = fs::path(work) / "loops";
     fs::create_directories(loopDir);
-    const char* loops[] = {"packs.tavlo", "diamond_draws.tavlo", "cloth_draws.tavlo"};
+    const char* loops[] = {"packs.tavlo", "diamond_draws.tavlo", "cloth_draws.tavlo", "sales.tavlo"};
+    constexpr unsigned kLoops = sizeof(loops) / sizeof(loops[0]);
     for (const char* loop : loops) {
         if (!WriteLoop(fs::path(game.scripts) / loop, loopDir / loop, 2000)) {
             std::fprintf(stderr, "kill trial: %s/%s has no \"# loop\" part\n", game.scripts.c_str(), loop);
@@ -263,7 +271,7 @@ int main(int argc, char** argv) {
     int unsettledKind = -1;
     for (int i = 0; i < kills; ++i) {
         // A round whose payments did not settle is judged with the next one, of the same loop.
-        const int kind = unsettledKind >= 0 ? unsettledKind : static_cast<int>(random() % 3);
+        const int kind = unsettledKind >= 0 ? unsettledKind : static_cast<int>(random() % kLoops);
         unsettledKind = -1;
         fs::remove(game.out / "ready.json", ec);
         const pid_t pid = game.Start((loopDir / loops[kind]).string());
@@ -326,6 +334,21 @@ int main(int argc, char** argv) {
                    (draws == 0) != (prizes == 0) || prizes > draws * kPrizesPerDraw;
             paidFor = charged;  // the prizes checked against the draws paid
             f.diamondDraws += draws;
+        } else if (kind == 3) {
+            // cloth = 31,500·packs − 2,000·bought + 200·sold and shirts = bought − sold, so
+            // sold = (31,500·packs − cloth − 2,000·shirts) / 1,800 must come out whole and
+            // neither count negative; a sale that paid without taking the shirt (or took it
+            // unpaid) leaves a remainder. Each pack pays for 15 rounds, and a kill between the
+            // purchase and the sale leaves at most one more shirt.
+            const long long packs = charged > 0 ? charged / kBigPackPrice : 0;
+            const long long shirts = after.shirts - before.shirts;
+            const long long rest = packs * kBigPackCloth - cloth - kShirtPrice * shirts;
+            const long long sold = rest / (kShirtPrice - kShirtSale), bought = sold + shirts;
+            torn = torn || charged % kBigPackPrice != 0 || rest % (kShirtPrice - kShirtSale) != 0 || sold < 0 ||
+                   bought < 0 || prizes != shirts || shirts < 0 || shirts > 1 || bought > kSalesPerPack * packs;
+            paidFor = packs * kBigPackPrice;
+            f.bigPacks += packs;
+            if (!torn) f.bought += bought, f.sold += sold;
         } else {
             const long long packs = charged > 0 ? charged / kBigPackPrice : 0;
             const long long spent = packs * kBigPackCloth - cloth;
@@ -336,11 +359,11 @@ int main(int argc, char** argv) {
             f.bigPacks += packs;
             f.clothDraws += draws;
         }
-        if (prizes > 0) f.prizes += prizes;
+        if (prizes > 0 && kind != 3) f.prizes += prizes;
         if (torn) {
             ++f.torn;
-            std::fprintf(stderr, "kill %d (%s): torn: cloth %+lld prizes %+lld charged %lld\n", i, loops[kind], cloth,
-                         prizes, charged);
+            std::fprintf(stderr, "kill %d (%s): torn: cloth %+lld prizes %+lld T-shirts %+lld charged %lld\n", i,
+                         loops[kind], cloth, prizes, after.shirts - before.shirts, charged);
         } else if (charged > paidFor) {
             ++f.lost;
             std::fprintf(stderr, "kill %d (%s): lost: charged %lld for goods worth %lld\n", i, loops[kind], charged,
@@ -356,8 +379,8 @@ int main(int argc, char** argv) {
     std::printf(
         "kills %d (runs that ended before their kill %d)\ntorn %d\nlost %d\nfree goods %d\nsave integrity failures %d\n"
         "left pending after three relaunches %d\ncloth packs %lld, large packs %lld, diamond eleven-draws %lld, cloth "
-        "eleven-draws %lld, prizes %lld\n",
+        "eleven-draws %lld, prizes %lld, T-shirts bought %lld and sold %lld\n",
         f.kills, f.endedBeforeKill, f.torn, f.lost, f.free, f.unreadable, f.unsettled, f.packs, f.bigPacks,
-        f.diamondDraws, f.clothDraws, f.prizes);
+        f.diamondDraws, f.clothDraws, f.prizes, f.bought, f.sold);
     return f.torn == 0 && f.lost == 0 && f.free == 0 && f.unreadable == 0 ? 0 : 1;
 }
