@@ -241,10 +241,13 @@ int RunGame(const AppOptions& opt) {
     engine::ScriptRunner runner(engine, *opened.store, outDir);
     frontend.AddCommands(runner);
     standins::AddAdCommands(runner, ads);
-    standins::AddBackendCommands(runner, backend, []() -> std::optional<int> {
-        if (WalletCore* wallet = WalletCore::Instance()) return wallet->DiamondCount;
-        return std::nullopt;
-    }, &dataStore);
+    standins::AddBackendCommands(
+        runner, backend,
+        []() -> std::optional<int> {
+            if (WalletCore* wallet = WalletCore::Instance()) return wallet->DiamondCount;
+            return std::nullopt;
+        },
+        &dataStore);
     // Runs frames until no request to the game server has been waiting for
     // half a second of frames (at most SECONDS of real time, default 15).
     runner.AddCommand("wait-server", 0, 1, [&](const std::vector<std::string>& a) -> std::string {

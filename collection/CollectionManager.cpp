@@ -54,7 +54,6 @@ void RefreshHeader() {
         Log::Warning("[Collection] no header to refresh");
 }
 
-
 }  // namespace
 
 int CollectionManager::BuyPrice(const std::string& _rare) {

@@ -12,7 +12,6 @@
 
 #include <limits>
 
-
 void PlayerDataService::LoadPlayerDataOnAwake() {
     if (!Main.IsInited) LoadPlayerData();
 }

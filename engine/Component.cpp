@@ -18,9 +18,7 @@ void Component::SetEnabled(bool value) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::RegisterMethod(const std::string& name, std::function<void()> method) {
     methods_[name] = std::move(method);

@@ -58,9 +58,7 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-int Transform::childCount() const {
-    return static_cast<int>(GameObject::Internal::Children(owner_).size());
-}
+int Transform::childCount() const { return static_cast<int>(GameObject::Internal::Children(owner_).size()); }
 
 Transform* Transform::GetChild(int index) const {
     auto& ch = GameObject::Internal::Children(owner_);

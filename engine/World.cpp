@@ -343,12 +343,23 @@ void World::RunDue() {
         auto& st = *it->state;
         bool ready = false;
         switch (st.wait) {
-            case RoutineState::Wait::Ready: ready = true; break;
-            case RoutineState::Wait::Frame: ready = frame_ > st.frameAfter; break;
-            case RoutineState::Wait::GameTime: ready = gameTime_ + 1e-9 >= st.wakeAt; break;
-            case RoutineState::Wait::RealTime: ready = real + 1e-9 >= st.wakeAt; break;
-            case RoutineState::Wait::Predicate: ready = !st.predicate || st.predicate(); break;
-            case RoutineState::Wait::Done: break;
+            case RoutineState::Wait::Ready:
+                ready = true;
+                break;
+            case RoutineState::Wait::Frame:
+                ready = frame_ > st.frameAfter;
+                break;
+            case RoutineState::Wait::GameTime:
+                ready = gameTime_ + 1e-9 >= st.wakeAt;
+                break;
+            case RoutineState::Wait::RealTime:
+                ready = real + 1e-9 >= st.wakeAt;
+                break;
+            case RoutineState::Wait::Predicate:
+                ready = !st.predicate || st.predicate();
+                break;
+            case RoutineState::Wait::Done:
+                break;
         }
         if (ready) ResumeRoutine(static_cast<size_t>(it - routines_.begin()));
     }

@@ -27,9 +27,9 @@ public:
     static constexpr double CutSeconds = 1.0;
 
     // Set by the layout.
-    int FarmNumber = 0;                       // equals the plot's index in the controller's plots
-    Ref<SpriteRenderer> _targetImage;         // the crop picture
-    Sprite _defaultSprite;                    // the empty plot (shown fully transparent)
+    int FarmNumber = 0;                // equals the plot's index in the controller's plots
+    Ref<SpriteRenderer> _targetImage;  // the crop picture
+    Sprite _defaultSprite;             // the empty plot (shown fully transparent)
     std::vector<FarmTypePack>
         _farmTemplate;  // per crop type (FarmEntity.Type: 0 wheat, 1 tomato, 2 corn, 3 strawberry, 4 pumpkin)
     Ref<ParticleSystem> _seedParticle;

@@ -107,8 +107,7 @@ void HttpGameBackend::Modify(const char* api, const char* path, const std::strin
 
 void HttpGameBackend::AddUserVirtualCurrency(const std::string& code, int amount, const std::string& requestId,
                                              Success<ModifyUserVirtualCurrencyResult> onSuccess, Failure onError) {
-    Modify("AddUserVirtualCurrency", "/backend/add", code, amount, requestId, std::move(onSuccess),
-           std::move(onError));
+    Modify("AddUserVirtualCurrency", "/backend/add", code, amount, requestId, std::move(onSuccess), std::move(onError));
 }
 
 void HttpGameBackend::SubtractUserVirtualCurrency(const std::string& code, int amount, const std::string& requestId,

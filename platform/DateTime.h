@@ -25,9 +25,21 @@ struct DateTime {
 
     int64_t Days() const { return FloorDiv(micros, kPerDay); }
     int64_t MicrosOfDay() const { return micros - Days() * kPerDay; }
-    int Year() const { int y, m, d; CivilFromDays(Days(), y, m, d); return y; }
-    int Month() const { int y, m, d; CivilFromDays(Days(), y, m, d); return m; }
-    int Day() const { int y, m, d; CivilFromDays(Days(), y, m, d); return d; }
+    int Year() const {
+        int y, m, d;
+        CivilFromDays(Days(), y, m, d);
+        return y;
+    }
+    int Month() const {
+        int y, m, d;
+        CivilFromDays(Days(), y, m, d);
+        return m;
+    }
+    int Day() const {
+        int y, m, d;
+        CivilFromDays(Days(), y, m, d);
+        return d;
+    }
     int Hour() const { return static_cast<int>(MicrosOfDay() / (3600 * kPerSecond)); }
     int Minute() const { return static_cast<int>(MicrosOfDay() / (60 * kPerSecond) % 60); }
     int Second() const { return static_cast<int>(MicrosOfDay() / kPerSecond % 60); }

@@ -228,7 +228,9 @@ GameObject& BuildPopupSikin() {
 GameObject& BuildPopupPolicy() {
     return BuildPage(Popups::PopupPolicy, kPolicy, "links.policy", TranslationIds::PrivacyText);
 }
-GameObject& BuildPopupKiyaku() { return BuildPage(Popups::PopupKiyaku, kTerms, "links.terms", TranslationIds::TermsText); }
+GameObject& BuildPopupKiyaku() {
+    return BuildPage(Popups::PopupKiyaku, kTerms, "links.terms", TranslationIds::TermsText);
+}
 
 GameObject& BuildPopupOption() {
     return GameObject::Instantiate([]() -> GameObject& {
@@ -270,8 +272,8 @@ GameObject& BuildPopupOption() {
         ButtonParts sikin = PinkButton(panel, "SikinButton", Tr(kPaymentNotice), {660, 112});
         FromTop(sikin.obj, {660, 112}, 856);
         // Support by mail, where a player looks for help.
-        ButtonParts contact = MakeButton(panel, "ContactButton", Tr(TranslationIds::ContactUs), {660, 112},
-                                         UiKit::Mint, UiKit::MintShade);
+        ButtonParts contact = MakeButton(panel, "ContactButton", Tr(TranslationIds::ContactUs), {660, 112}, UiKit::Mint,
+                                         UiKit::MintShade);
         FromTop(contact.obj, {660, 112}, 984);
         auto& mailer = contact.obj.AddComponent<OpenMailer>();
         Ref<OpenMailer> mailerRef = MakeRef(&mailer);

@@ -133,7 +133,8 @@ void TutorialController::PlayTutorial() {
         if (f >= n) return;
         const int resume = ResumeStep(f);
         if (resume != f) {
-            Log::Info("チュートリアルを段階 " + std::to_string(f) + " から " + std::to_string(resume) + " にもどします");
+            Log::Info("チュートリアルを段階 " + std::to_string(f) + " から " + std::to_string(resume) +
+                      " にもどします");
             Main().TutorialFlag = resume;
             SVC::PlayerData().SavePlayerData();
         }
@@ -168,8 +169,8 @@ void TutorialController::ViewTutorial() {
         pendingSpot_ = {};
         shownStep_ = -1;
         if (!OnItsScreen(f)) {
-            Log::Info("チュートリアル段階 " + std::to_string(f) + " は " + tutorialElements[static_cast<size_t>(f)].screen +
-                      " で表示します");
+            Log::Info("チュートリアル段階 " + std::to_string(f) + " は " +
+                      tutorialElements[static_cast<size_t>(f)].screen + " で表示します");
             waitingStep_ = f;
             PointTheWay(f);
             return;

@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-mplus fonts-dejavu-core xvfb xauth locales-all
   libvorbis-dev libfontconfig-dev
   libcpp-httplib-dev libssl-dev libcurl4-openssl-dev libpq-dev postgresql
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   dpkg-dev fakeroot appstream desktop-file-utils
   python3
 )

@@ -70,8 +70,8 @@ void WalletCore::Send(const char* api, SendFn&& send, std::function<void(const B
 void WalletCore::AddUserVirtualCurrency(int _num, std::function<void()> _successCB, std::function<void()> _errorCB) {
     const uint64_t n = TakeSlots(&_successCB, nullptr, std::move(_errorCB));
     Log::Info("仮想通貨の追加開始");
-    SendChange(n, "AddUserVirtualCurrency", &IGameBackend::AddUserVirtualCurrency, _num,
-               Platform::SecureRandomHex(16), nullptr);
+    SendChange(n, "AddUserVirtualCurrency", &IGameBackend::AddUserVirtualCurrency, _num, Platform::SecureRandomHex(16),
+               nullptr);
 }
 
 void WalletCore::SubtractUserVirtualCurrency(int _num, std::function<void()> _successCB,
@@ -254,8 +254,7 @@ void WalletCore::SpendPaidDiamonds(int amount, std::function<void(Spend, const s
     TrySpend(amount, id, 1, std::move(done));
 }
 
-void WalletCore::TrySpend(int amount, std::string id, int tries,
-                          std::function<void(Spend, const std::string&)> done) {
+void WalletCore::TrySpend(int amount, std::string id, int tries, std::function<void(Spend, const std::string&)> done) {
     Ref<WalletCore> self = MakeRef(this);
     SendChange(++nextRequest_, "SubtractUserVirtualCurrency", &IGameBackend::SubtractUserVirtualCurrency, amount, id,
                [self, amount, id, tries, done](const ModifyUserVirtualCurrencyResult* r, const BackendError* e) {
@@ -279,8 +278,7 @@ void WalletCore::TrySpend(int amount, std::string id, int tries,
                        return;
                    }
                    w->RemovePending(id);
-                   if (done)
-                       done(e->Error == BackendErrorKind::InsufficientFunds ? Spend::Refused : Spend::Failed, "");
+                   if (done) done(e->Error == BackendErrorKind::InsufficientFunds ? Spend::Refused : Spend::Failed, "");
                });
 }
 

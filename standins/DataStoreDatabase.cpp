@@ -142,7 +142,8 @@ DataStoreOutcome<DataStoreObject> DataStoreDatabase::Save(const DataStoreObject&
         out.error = Refusal(code, std::move(message));
         return out;
     };
-    if (!ValidName(object.ClassName())) return refuse("InvalidArgument", "a class name has 1 to 64 letters, digits or _");
+    if (!ValidName(object.ClassName()))
+        return refuse("InvalidArgument", "a class name has 1 to 64 letters, digits or _");
     for (const auto& [name, value] : object.Fields())
         if (!ValidName(name)) return refuse("InvalidArgument", "a field name has 1 to 64 letters, digits or _");
 

@@ -90,15 +90,15 @@ void LocalDataStore::Find(const std::string& className, std::optional<std::pair<
                           Success<Objects> onSuccess, Failure onError) {
     Enqueue(
         [this, className, where, onSuccess, onError] {
-            auto outcome = where ? db_->Find(className, &where->first, &where->second)
-                                 : db_->Find(className, nullptr, nullptr);
+            auto outcome =
+                where ? db_->Find(className, &where->first, &where->second) : db_->Find(className, nullptr, nullptr);
             return Answer(outcome, onSuccess, onError);
         },
         Refuser(onError));
 }
 
-void LocalDataStore::FindWhereEqual(const std::string& className, const std::string& field,
-                                    const DataStoreValue& value, Success<Objects> onSuccess, Failure onError) {
+void LocalDataStore::FindWhereEqual(const std::string& className, const std::string& field, const DataStoreValue& value,
+                                    Success<Objects> onSuccess, Failure onError) {
     Find(className, std::make_pair(field, value), std::move(onSuccess), std::move(onError));
 }
 

@@ -31,9 +31,9 @@ namespace standins {
 class LocalGameBackend final : public IGameBackend {
 public:
     struct Options {
-        int latencyMs = 100;  // time between a request and its answer
-        bool fail = false;    // every request fails
-        int failEvery = 0;    // when above 0, every Nth request fails
+        int latencyMs = 100;       // time between a request and its answer
+        bool fail = false;         // every request fails
+        int failEvery = 0;         // when above 0, every Nth request fails
         bool loseAnswers = false;  // every request is handled, its answer lost
         int loseAnswerEvery = 0;   // when above 0, every Nth handled request loses its answer
     };

@@ -15,8 +15,8 @@ class SqliteFile {
 public:
     struct Opened {
         std::shared_ptr<SqlConnection> db;  // null when the file cannot be used
-        std::string path;       // absolute
-        std::string error;      // why, naming the path
+        std::string path;                   // absolute
+        std::string error;                  // why, naming the path
     };
     // Opens (or creates) the file at requested. A file of another kind, of
     // another format, or damaged is left untouched and reported.

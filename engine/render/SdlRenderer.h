@@ -37,7 +37,7 @@ public:
         std::string fontPath;  // settings override ("" = find one)
         std::string boldFontPath;
         std::optional<FontLocator::Fonts> fonts;  // already found: used as they are
-        Color barColor = Color::Black();  // letterbox bars
+        Color barColor = Color::Black();          // letterbox bars
     };
     // Opens the window, or the offscreen canvas when headless. Without a display
     // (or when no window can be made) it falls back to headless and logs why.

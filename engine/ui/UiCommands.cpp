@@ -204,9 +204,7 @@ bool CanvasRectOf(const std::string& name, Rect& out, std::string& error) {
     return true;
 }
 
-std::string Describe(const Rect& r) {
-    return "(" + Num(r.x) + ", " + Num(r.y) + ") " + Num(r.w) + "x" + Num(r.h);
-}
+std::string Describe(const Rect& r) { return "(" + Num(r.x) + ", " + Num(r.y) + ") " + Num(r.w) + "x" + Num(r.h); }
 }  // namespace
 
 void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, IRenderer* renderer,

@@ -45,7 +45,9 @@ public:
     }
     void Refuse(size_t i) {
         auto err = answers.at(i).second;
-        Platform::MainThread().Post([err] { err(BackendError{BackendErrorKind::InsufficientFunds, "Subtract", "no"}); });
+        Platform::MainThread().Post([err] {
+            err(BackendError{BackendErrorKind::InsufficientFunds, "Subtract", "no"});
+        });
     }
     void LoginWithCustomID(const std::string&, bool, Success<LoginResult>, Failure) override {}
     void AddUserVirtualCurrency(const std::string&, int, const std::string&, Success<ModifyUserVirtualCurrencyResult>,

@@ -21,8 +21,8 @@ extern char** environ;
 namespace {
 // What the saver had said when it was killed.
 struct Killed {
-    long long saved = 0;   // the last version it reported committed (0: none)
-    bool inSave = false;   // it had begun a save and not reported it committed
+    long long saved = 0;  // the last version it reported committed (0: none)
+    bool inSave = false;  // it had begun a save and not reported it committed
     bool ok = false;
 };
 

@@ -95,14 +95,15 @@ TEST_F(UiCommandsTest, TextAndVisibilityExpectations) {
 
 TEST_F(UiCommandsTest, PlacementExpectations) {
     auto& c = MakeCanvas("Spots", 20);
-    MakeBox("Ring", c, 150, 110, 200, 100);      // centred on OkButton (250, 160)
-    MakeBox("Edge", c, 1000, 1850, 100, 100);    // reaches past the canvas
+    MakeBox("Ring", c, 150, 110, 200, 100);    // centred on OkButton (250, 160)
+    MakeBox("Edge", c, 1000, 1850, 100, 100);  // reaches past the canvas
     struct Case {
         const char* line;
         const char* message;
     } cases[] = {
         {"expect-over Ring OkButton", ""},
-        {"expect-over Ring Under", "expected \"Ring\" centred on \"Under\" at (250, 750), found its centre at (250, 160)"},
+        {"expect-over Ring Under",
+         "expected \"Ring\" centred on \"Under\" at (250, 750), found its centre at (250, 160)"},
         {"expect-over Ring Under 600", ""},
         {"expect-over Ring Hidden", "expected an active object \"Hidden\", found it inactive"},
         {"expect-on-screen OkButton", ""},

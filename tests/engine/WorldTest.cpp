@@ -92,8 +92,13 @@ TEST_F(WorldTest, FindByNameAndPathSkipsInactive) {
     struct Cases {
         const char* query;
         const char* found;
-    } cases[] = {{"Root", "Root"}, {"Button", "Button"}, {"Root/Button/Label", "Label"},
-                 {"Button/Label", "Label"}, {"Hidden", nullptr}, {"Root/Nope", nullptr}, {"", nullptr}};
+    } cases[] = {{"Root", "Root"},
+                 {"Button", "Button"},
+                 {"Root/Button/Label", "Label"},
+                 {"Button/Label", "Label"},
+                 {"Hidden", nullptr},
+                 {"Root/Nope", nullptr},
+                 {"", nullptr}};
     for (auto& c : cases) {
         GameObject* g = GameObject::Find(c.query);
         if (c.found)
@@ -107,9 +112,8 @@ TEST_F(WorldTest, SceneLoadKeepsKeptAliveObjectsAndFiresLoadedAfterObjectsExist)
     std::vector<std::string> seen;
     SceneManager::RegisterScene("One", 0, [] { GameObject::Create("InOne").AddComponent<Probe>("one"); });
     SceneManager::RegisterScene("Two", 1, [] { GameObject::Create("InTwo"); });
-    SceneManager::AddSceneLoaded([&](const std::string& n) {
-        seen.push_back(n + (GameObject::Find("In" + n) ? ":exists" : ":missing"));
-    });
+    SceneManager::AddSceneLoaded(
+        [&](const std::string& n) { seen.push_back(n + (GameObject::Find("In" + n) ? ":exists" : ":missing")); });
     auto& keep = GameObject::Create("Keep");
     GameObject::DontDestroyOnLoad(&keep);
     SceneManager::LoadScene("One");

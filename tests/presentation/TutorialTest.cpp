@@ -186,13 +186,13 @@ TEST_F(TutorialTest, ARelaunchShowsTheStepInProgressOrTheNearestEarlierOne) {
         int message;  // -1: the farm moves it on by itself
     };
     const Case cases[] = {
-        {1, false, 1, Scenes::Title, 121},     {2, false, 2, Scenes::Home, 122},
-        {3, false, 3, Scenes::Cultivation, 123}, {5, false, 4, Scenes::Cultivation, 124},
-        {6, false, 4, Scenes::Cultivation, 124}, {6, true, 6, Scenes::Cultivation, -1},
-        {7, true, 7, Scenes::Cultivation, 127},  {7, false, 4, Scenes::Cultivation, 124},
-        {8, true, 8, Scenes::Cultivation, 128},  {8, false, 4, Scenes::Cultivation, 124},
+        {1, false, 1, Scenes::Title, 121},         {2, false, 2, Scenes::Home, 122},
+        {3, false, 3, Scenes::Cultivation, 123},   {5, false, 4, Scenes::Cultivation, 124},
+        {6, false, 4, Scenes::Cultivation, 124},   {6, true, 6, Scenes::Cultivation, -1},
+        {7, true, 7, Scenes::Cultivation, 127},    {7, false, 4, Scenes::Cultivation, 124},
+        {8, true, 8, Scenes::Cultivation, 128},    {8, false, 4, Scenes::Cultivation, 124},
         {12, false, 12, Scenes::Cultivation, 132}, {15, false, 14, Scenes::Home, 134},
-        {16, false, 14, Scenes::Home, 134},      {19, false, 19, Scenes::Home, 139},
+        {16, false, 14, Scenes::Home, 134},        {19, false, 19, Scenes::Home, 139},
         {21, false, 21, Scenes::Home, 141},
     };
     for (const Case& c : cases) {

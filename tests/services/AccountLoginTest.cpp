@@ -160,7 +160,9 @@ TEST_F(AccountLoginTest, AnIdAlreadyUsedElsewhereLeadsToANewUuidAndItsOwnAccount
         ASSERT_TRUE(backend->Database()->Modify(*other, "DI", 500, "AddUserVirtualCurrency").Ok());
         engine.RunFor(1.5);
 
-        EXPECT_EQ(CountLines(tp.log, LogLevel::Warning, "CustomId : " + AccountLogin::MaskedId(taken) + " は既に使われています。"), 1);
+        EXPECT_EQ(CountLines(tp.log, LogLevel::Warning,
+                             "CustomId : " + AccountLogin::MaskedId(taken) + " は既に使われています。"),
+                  1);
         EXPECT_FALSE(tp.log.Contains(taken));
         const std::string fresh = StoredUuid();
         EXPECT_NE(fresh, taken);

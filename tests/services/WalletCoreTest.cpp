@@ -365,7 +365,8 @@ TEST_F(WalletCoreTest, ASpendIsKeptUntilSettledAndNeverSentWhileSavesFail) {
     for (size_t i = 0; i < 3; ++i) {
         ASSERT_EQ(backend.modifies.size(), i + 1);
         EXPECT_EQ(backend.modifies[i].requestId, backend.modifies[0].requestId);
-        ScriptedBackend::Answer(backend.modifies[i].err, ScriptedBackend::Error(BackendErrorKind::ServiceUnavailable, "lost"));
+        ScriptedBackend::Answer(backend.modifies[i].err,
+                                ScriptedBackend::Error(BackendErrorKind::ServiceUnavailable, "lost"));
         tp.DrainMainThread();
     }
     EXPECT_EQ(outcomes, (std::vector<WalletCore::Spend>{WalletCore::Spend::Failed, WalletCore::Spend::Failed}));

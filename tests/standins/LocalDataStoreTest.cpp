@@ -68,8 +68,8 @@ TEST_F(LocalDataStoreTest, FindsByValueAndKindOnly) {
     } cases[] = {
         {"01_USERUUID", std::string("u-1"), {"u-1"}},
         {"01_USERUUID", std::string("u-3"), {}},
-        {"02_USERRANK", int64_t{5}, {"u-1"}},          // the number 5
-        {"02_USERRANK", std::string("5"), {"u-2"}},    // the text "5"
+        {"02_USERRANK", int64_t{5}, {"u-1"}},        // the number 5
+        {"02_USERRANK", std::string("5"), {"u-2"}},  // the text "5"
         {"01_USERUUID", std::string("u-1' OR '1'='1"), {}},
         {"03_PAPER", std::string(""), {}},
     };
@@ -115,16 +115,20 @@ TEST_F(LocalDataStoreTest, FindAllKeepsTheOrderOfCreation) {
         SaveNow(o);
     }
     std::vector<std::string> got;
-    store.FindAll("UPDATEINFO", [&](const IDataStore::Objects& objects) {
-        for (const auto& o : objects) got.push_back(o.GetString("02_BUILDNUMBER"));
-    }, nullptr);
+    store.FindAll(
+        "UPDATEINFO",
+        [&](const IDataStore::Objects& objects) {
+            for (const auto& o : objects) got.push_back(o.GetString("02_BUILDNUMBER"));
+        },
+        nullptr);
     Settle();
     EXPECT_EQ(got, (std::vector<std::string>{"1.0", "1.2", "0.9"}));
 }
 
 TEST_F(LocalDataStoreTest, AnswersComeInALaterFrameNeverInsideTheCall) {
     bool answered = false;
-    store.FindAll("UPDATEINFO", [&](const IDataStore::Objects&) { answered = true; }, nullptr);
+    store.FindAll(
+        "UPDATEINFO", [&](const IDataStore::Objects&) { answered = true; }, nullptr);
     EXPECT_FALSE(answered);
     store.Pump();
     EXPECT_FALSE(answered);
@@ -138,10 +142,12 @@ TEST_F(LocalDataStoreTest, AFailingStoreAnswersUnavailableAndChangesNothing) {
     a.Set("01_USERUUID", "u-1");
     std::vector<std::string> errors;
     bool succeeded = false;
-    store.Save(a, [&](const DataStoreObject&) { succeeded = true; },
-               [&](const DataStoreError& e) { errors.push_back(e.Code); });
-    store.FindAll("PLAYERDATA", [&](const IDataStore::Objects&) { succeeded = true; },
-                  [&](const DataStoreError& e) { errors.push_back(e.Code); });
+    store.Save(
+        a, [&](const DataStoreObject&) { succeeded = true; },
+        [&](const DataStoreError& e) { errors.push_back(e.Code); });
+    store.FindAll(
+        "PLAYERDATA", [&](const IDataStore::Objects&) { succeeded = true; },
+        [&](const DataStoreError& e) { errors.push_back(e.Code); });
     Settle();
     EXPECT_FALSE(succeeded);
     EXPECT_EQ(errors, (std::vector<std::string>{"ServiceUnavailable", "ServiceUnavailable"}));
@@ -149,7 +155,8 @@ TEST_F(LocalDataStoreTest, AFailingStoreAnswersUnavailableAndChangesNothing) {
 }
 
 TEST_F(LocalDataStoreTest, BadClassAndFieldNamesAreRefused) {
-    for (const std::string& name : std::vector<std::string>{"", "PLAYER DATA", "X;DROP TABLE objects", std::string(65, 'A')}) {
+    for (const std::string& name :
+         std::vector<std::string>{"", "PLAYER DATA", "X;DROP TABLE objects", std::string(65, 'A')}) {
         std::string code;
         store.FindAll(name, nullptr, [&](const DataStoreError& e) { code = e.Code; });
         Settle();

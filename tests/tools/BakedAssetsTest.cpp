@@ -396,8 +396,10 @@ TEST(BakedAudio, MusicLoopsWithoutAClick) {
             int seam = 0, around = 0, coding = 0;
             for (long i = -kSpan; i < kSpan; ++i) {
                 const int d2 = std::abs(at(i + 1) - 2 * at(i) + at(i - 1));
-                if (i == -1 || i == 0) seam = std::max(seam, d2);
-                else around = std::max(around, d2);
+                if (i == -1 || i == 0)
+                    seam = std::max(seam, d2);
+                else
+                    around = std::max(around, d2);
             }
             for (long k = -2; k <= 2; ++k) coding = std::max(coding, std::abs(at(k) - runOut(k)));
             EXPECT_LE(coding, 600) << "channel " << ch << ": the loop's two codings differ beyond noise";

@@ -57,8 +57,7 @@ PackResult PackInto(const std::vector<std::pair<int, int>>& sizes, int padding, 
     r.places.resize(sizes.size());
     std::vector<size_t> order(sizes.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return sizes[a].second > sizes[b].second; });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a].second > sizes[b].second; });
     int x = padding, y = padding, shelf = 0;
     for (size_t i : order) {
         auto [w, h] = sizes[i];

@@ -10,8 +10,8 @@
 
 namespace {
 // Longest names first so "B_Left" wins over "Left".
-const char* const kParts[] = {"B_Right", "B_Left", "Right1", "Right2", "Left1", "Left2", "Right", "Left",
-                              "Main",    "Back",   "Body",   "Top"};
+const char* const kParts[] = {"B_Right", "B_Left", "Right1", "Right2", "Left1", "Left2",
+                              "Right",   "Left",   "Main",   "Back",   "Body",  "Top"};
 constexpr double kMaxScale = 2.5;
 constexpr double kMargin = 0.06;
 }  // namespace

@@ -94,8 +94,7 @@ int main(int argc, char** argv) {
             nlohmann::ordered_json m;
             std::sort(names.begin(), names.end());
             for (const auto& n : names) {
-                if (!std::filesystem::exists(outDir + "/" + n + ".json"))
-                    throw std::runtime_error(n + ": not baked");
+                if (!std::filesystem::exists(outDir + "/" + n + ".json")) throw std::runtime_error(n + ": not baked");
                 m[n] = n + ".json";
             }
             std::ofstream out(outDir + "/art_index.json");

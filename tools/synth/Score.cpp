@@ -36,8 +36,8 @@ double Number(const std::string& v, const std::string& what) {
 void SetInstrumentField(Instrument& ins, const std::string& key, const std::string& value) {
     auto num = [&] { return Number(value, key); };
     if (key == "wave") {
-        static const char* const waves[] = {"sine", "triangle", "square", "saw", "fm",
-                                            "pluck", "noise", "kick", "snare", "hat"};
+        static const char* const waves[] = {"sine",  "triangle", "square", "saw",   "fm",
+                                            "pluck", "noise",    "kick",   "snare", "hat"};
         for (const char* w : waves)
             if (value == w) {
                 ins.wave = value;
@@ -45,21 +45,36 @@ void SetInstrumentField(Instrument& ins, const std::string& key, const std::stri
             }
         throw ScoreError("unknown wave '" + value + "'");
     }
-    if (key == "a") ins.attack = num();
-    else if (key == "d") ins.decay = num();
-    else if (key == "s") ins.sustain = num();
-    else if (key == "r") ins.release = num();
-    else if (key == "gain") ins.gain = num();
-    else if (key == "pan") ins.pan = num();
-    else if (key == "lp") ins.lowpass = num();
-    else if (key == "hp") ins.highpass = num();
-    else if (key == "detune") ins.detune = num();
-    else if (key == "octave") ins.octave = static_cast<int>(num());
-    else if (key == "gate") ins.gate = num();
-    else if (key == "bend") ins.bend = num();
-    else if (key == "ratio") ins.fmRatio = num();
-    else if (key == "index") ins.fmIndex = num();
-    else if (key == "idecay") ins.fmDecay = num();
+    if (key == "a")
+        ins.attack = num();
+    else if (key == "d")
+        ins.decay = num();
+    else if (key == "s")
+        ins.sustain = num();
+    else if (key == "r")
+        ins.release = num();
+    else if (key == "gain")
+        ins.gain = num();
+    else if (key == "pan")
+        ins.pan = num();
+    else if (key == "lp")
+        ins.lowpass = num();
+    else if (key == "hp")
+        ins.highpass = num();
+    else if (key == "detune")
+        ins.detune = num();
+    else if (key == "octave")
+        ins.octave = static_cast<int>(num());
+    else if (key == "gate")
+        ins.gate = num();
+    else if (key == "bend")
+        ins.bend = num();
+    else if (key == "ratio")
+        ins.fmRatio = num();
+    else if (key == "index")
+        ins.fmIndex = num();
+    else if (key == "idecay")
+        ins.fmDecay = num();
     else if (key == "vib") {
         auto comma = value.find(',');
         if (comma == std::string::npos) throw ScoreError("vib needs rate,depth");
@@ -215,8 +230,9 @@ Score ParseScore(const std::string& text, const std::string& fileName) {
         ++lineNo;
         auto hash = raw.find('#');
         // '#' starts a comment unless it is a sharp inside a note (preceded by a letter A-G).
-        while (hash != std::string::npos && hash > 0 && std::string("ABCDEFGabcdefg").find(raw[hash - 1]) != std::string::npos &&
-               hash + 1 < raw.size() && std::isdigit(static_cast<unsigned char>(raw[hash + 1])))
+        while (hash != std::string::npos && hash > 0 &&
+               std::string("ABCDEFGabcdefg").find(raw[hash - 1]) != std::string::npos && hash + 1 < raw.size() &&
+               std::isdigit(static_cast<unsigned char>(raw[hash + 1])))
             hash = raw.find('#', hash + 1);
         std::string line = Trim(hash == std::string::npos ? raw : raw.substr(0, hash));
         if (line.empty()) continue;

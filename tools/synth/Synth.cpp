@@ -146,7 +146,7 @@ std::vector<float> RenderTone(const Instrument& ins, int midi, double heldSecond
             s = noise.Next() * std::exp(-t / 0.03);
         }
         if (ins.detune > 0 && (w == "sine" || w == "triangle" || w == "saw")) {
-            double s2 = w == "sine" ? std::sin(2.0 * kPi * phase2)
+            double s2 = w == "sine"       ? std::sin(2.0 * kPi * phase2)
                         : w == "triangle" ? 4.0 * std::fabs(phase2 - 0.5) - 1.0
                                           : 2.0 * phase2 - 1.0 - PolyBlep(phase2, dt * (1 + ins.detune));
             s = 0.5 * (s + s2);
@@ -215,9 +215,12 @@ Audio Render(const Score& score, int sampleRate) {
         std::vector<double> dl(delay, 0.0), dr(delay, 0.0);
         std::vector<double> wetL(frames, 0.0), wetR(frames, 0.0);
         size_t pos = 0;
-        const int passes = music ? 1 + static_cast<int>(std::ceil(std::log(1e-4) / std::log(std::max(0.05, score.echoFeedback)) *
-                                                              delay / static_cast<double>(frames))) + 1
-                                 : 1;
+        const int passes =
+            music ? 1 +
+                        static_cast<int>(std::ceil(std::log(1e-4) / std::log(std::max(0.05, score.echoFeedback)) *
+                                                   delay / static_cast<double>(frames))) +
+                        1
+                  : 1;
         for (int pass = 0; pass < passes; ++pass) {
             for (size_t i = 0; i < frames; ++i) {
                 double outL = dl[pos], outR = dr[pos];
