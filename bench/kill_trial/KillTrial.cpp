@@ -1,17 +1,18 @@
 // The kill trial: the real game, headless, buys cloth packs with paid diamonds
-// draws both gachas, and buys and sells a T-shirt in the collection in a loop,
-// and is killed (SIGKILL) at a random moment,
+// draws both gachas, buys and sells a T-shirt in the collection, and plants and
+// harvests a farm request in a loop, and is killed (SIGKILL) at a random moment,
 // again and again. After each kill the save must pass SQLite's integrity check,
 // the game is started again (it settles pending payments), and the change since
 // the last check must be whole purchases only, each paid on the backend exactly
 // as its goods were granted locally.
 //
 // usage: tavlo_kill_trial --tavlo PATH --scripts DIR --work DIR [--kills N]
-//        [--seed S] [--max-delay-ms MS]
+//        [--seed S] [--max-delay-ms MS] [--master GameMaster.json]
 // Prints the figures; exits 1 when anything was torn or lost.
 #include "core/CostumeRules.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -47,13 +48,27 @@ constexpr long long kDiamondDrawPrice = 100, kClothDrawPrice = 10000, kPrizesPer
 // copy for its N sale value of 200.
 constexpr const char* kShirt = "T1_00001";
 constexpr long long kShirtPrice = 2000, kShirtSale = 200, kSalesPerPack = 15;
+// The harvest loop moves the clock on by this much, past the longest request.
+constexpr long long kHarvestClock = 43201;
+// A harvest launch harvests within about 50 ms of its start, so its kills land
+// within this many milliseconds.
+constexpr int kHarvestDelayMs = 80;
+
+// One farm request's reward (the master's FarmList, in stored order).
+struct Reward {
+    long long exp = 0, cloth = 0;
+    bool operator==(const Reward&) const = default;
+};
 
 struct State {
     bool readable = false;
     std::string integrity;  // "ok" when the file passed
     std::string uuid;
-    long long cloth = 0, freeDiamonds = 0, prizes = 0, shirts = 0;
+    long long cloth = 0, freeDiamonds = 0, prizes = 0, shirts = 0, exp = 0;
     bool pending = false;
+    // The farm record: planting time, the planted request ("" when none), the offers.
+    std::string farmStart, quest, offers;
+    bool Planted() const { return !quest.empty(); }
 };
 
 std::vector<std::string> SplitCommas(const std::string& s) {
@@ -113,10 +128,14 @@ State ReadSave(const fs::path& file) {
     sqlite3_finalize(q);
     sqlite3_close(db);
 
-    // player_data: experience, free diamonds, cloth, ...
+    // player_data: total experience, stamina, cloth, free diamonds, ...
     const auto pd = SplitCommas(values["player_data"]);
-    st.freeDiamonds = pd.size() > 1 ? ToNumber(pd[1]) : 0;
+    st.exp = ToNumber(pd[0]);
     st.cloth = pd.size() > 2 ? ToNumber(pd[2]) : 0;
+    st.freeDiamonds = pd.size() > 3 ? ToNumber(pd[3]) : 0;
+    // farm_key: start time, crops, plots, planted request, offered requests "a^b^c".
+    const auto farm = SplitCommas(values["farm_key"]);
+    if (farm.size() == 5) st.farmStart = farm[0], st.quest = farm[3], st.offers = farm[4];
     st.uuid = values["ORIGINAL_UUID"];
     st.pending = values.count("PENDING_WALLET_CHANGES") > 0 && !values["PENDING_WALLET_CHANGES"].empty();
     for (const auto& [k, v] : values)
@@ -218,16 +237,59 @@ bool WriteLoop(const fs::path& from, const fs::path& to, int repeat) {
     return static_cast<bool>(out);
 }
 
+// The reward of each farm request, in the order the farm record numbers them.
+std::vector<Reward> ReadRewards(const fs::path& master) {
+    std::vector<Reward> out;
+    std::ifstream in(master);
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object() || !j.contains("FarmList") || !j["FarmList"].is_array()) return out;
+    for (const auto& row : j["FarmList"]) {
+        if (row.value("Timer", 0LL) >= kHarvestClock) return {};  // the loop's clock move would not ripen it
+        out.push_back({row.value("Exp", 0LL), row.value("Cloth", 0LL)});
+    }
+    return out;
+}
+
+// A harvest launch plants at most one request and harvests at most once. Torn:
+// a reward paid while the crop stays planted, the crop gone (or the offers
+// replaced) without the reward, any other amount (paid twice, part of it).
+bool HarvestTorn(const State& before, const State& after, const std::vector<Reward>& rewards, bool& harvested) {
+    const auto rewardOf = [&](const std::string& quest) -> std::optional<Reward> {
+        const long long i = quest.empty() ? -1 : ToNumber(quest);
+        if (quest != std::to_string(i) || i < 0 || static_cast<size_t>(i) >= rewards.size()) return std::nullopt;
+        return rewards[static_cast<size_t>(i)];
+    };
+    const Reward got{after.exp - before.exp, after.cloth - before.cloth};
+    const bool none = got == Reward{};
+    harvested = false;
+    if (before.Planted()) {
+        // harvest_ripe.tavlo: only the planted crop is harvested, nothing planted anew.
+        const auto due = rewardOf(before.quest);
+        if (!due) return true;
+        if (after.Planted()) return !(none && after.farmStart == before.farmStart && after.quest == before.quest);
+        harvested = got == *due;
+        return !harvested;
+    }
+    // harvest.tavlo: the first offer is planted, then harvested.
+    const std::string first = before.offers.substr(0, before.offers.find('^'));
+    const auto due = rewardOf(first);
+    if (!due) return true;
+    if (after.Planted()) return !(none && after.quest == first);
+    if (none) return after.offers != before.offers;
+    harvested = got == *due;
+    return !harvested;
+}
+
 struct Figures {
     int kills = 0, endedBeforeKill = 0, torn = 0, lost = 0, free = 0, unreadable = 0, unsettled = 0;
-    long long packs = 0, bigPacks = 0, diamondDraws = 0, clothDraws = 0, prizes = 0, bought = 0, sold = 0;
+    long long packs = 0, bigPacks = 0, diamondDraws = 0, clothDraws = 0, prizes = 0, bought = 0, sold = 0, harvests = 0;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"The kill trial of purchases and draws"};
-    std::string tavlo, scripts, work;
+    std::string tavlo, scripts, work, master;
     int kills = 1000, maxDelayMs = 700;
     unsigned seed = 1;
     app.add_option("--tavlo", tavlo, "the game's executable")->required();
@@ -237,7 +299,17 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "the seed of the kill moments");
     app.add_option("--max-delay-ms", maxDelayMs, "kills land up to this long after the loop began")
         ->check(CLI::Range(1, 60000));
+    app.add_option("--master", master,
+                   "the master data the farm rewards are read from (default: assets/master/GameMaster.json "
+                   "next to the game)");
     CLI11_PARSE(app, argc, argv);
+    if (master.empty()) master = (fs::path(tavlo).parent_path() / "assets" / "master" / "GameMaster.json").string();
+    const std::vector<Reward> rewards = ReadRewards(master);
+    if (rewards.empty()) {
+        std::fprintf(stderr, "kill trial: no farm requests (or one longer than the harvest's clock move) in %s\n",
+                     master.c_str());
+        return 1;
+    }
 
     std::error_code ec;
     fs::remove_all(work, ec);
@@ -246,8 +318,11 @@ int main(int argc, char** argv) {
     fs::create_directories(game.out);
     const fs::path loopDir = fs::path(work) / "loops";
     fs::create_directories(loopDir);
-    const char* loops[] = {"packs.tavlo", "diamond_draws.tavlo", "cloth_draws.tavlo", "sales.tavlo"};
-    constexpr unsigned kLoops = sizeof(loops) / sizeof(loops[0]);
+    // The last one is started in place of harvest.tavlo when a crop is already planted.
+    const char* loops[] = {"packs.tavlo", "diamond_draws.tavlo", "cloth_draws.tavlo",
+                           "sales.tavlo", "harvest.tavlo",       "harvest_ripe.tavlo"};
+    constexpr unsigned kLoops = sizeof(loops) / sizeof(loops[0]) - 1;
+    constexpr int kHarvest = 4, kHarvestRipe = 5;
     for (const char* loop : loops) {
         if (!WriteLoop(fs::path(game.scripts) / loop, loopDir / loop, 2000)) {
             std::fprintf(stderr, "kill trial: %s/%s has no \"# loop\" part\n", game.scripts.c_str(), loop);
@@ -271,8 +346,9 @@ int main(int argc, char** argv) {
     int unsettledKind = -1;
     for (int i = 0; i < kills; ++i) {
         // A round whose payments did not settle is judged with the next one, of the same loop.
-        const int kind = unsettledKind >= 0 ? unsettledKind : static_cast<int>(random() % kLoops);
+        int kind = unsettledKind >= 0 ? unsettledKind : static_cast<int>(random() % kLoops);
         unsettledKind = -1;
+        if (kind == kHarvest && before.Planted()) kind = kHarvestRipe;
         fs::remove(game.out / "ready.json", ec);
         const pid_t pid = game.Start((loopDir / loops[kind]).string());
         bool exited = false;
@@ -285,7 +361,8 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         if (!exited) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(random() % static_cast<unsigned>(maxDelayMs)));
+            const int delay = kind >= kHarvest ? std::min(maxDelayMs, kHarvestDelayMs) : maxDelayMs;
+            std::this_thread::sleep_for(std::chrono::milliseconds(random() % static_cast<unsigned>(delay)));
             if (waitpid(pid, &status, WNOHANG) == pid)
                 exited = true;
             else
@@ -324,7 +401,11 @@ int main(int argc, char** argv) {
         const long long prizes = after.prizes - before.prizes;
         bool torn = after.freeDiamonds != before.freeDiamonds || !balance;
         long long paidFor = 0;  // the diamonds the granted goods are worth
-        if (kind == 0) {
+        if (kind >= kHarvest) {
+            bool harvested = false;
+            torn = torn || charged != 0 || prizes != 0 || HarvestTorn(before, after, rewards, harvested);
+            f.harvests += harvested ? 1 : 0;
+        } else if (kind == 0) {
             torn = torn || prizes != 0 || cloth < 0 || cloth % kPackCloth != 0;
             paidFor = cloth / kPackCloth * kPackPrice;
             f.packs += cloth / kPackCloth;
@@ -362,8 +443,12 @@ int main(int argc, char** argv) {
         if (prizes > 0 && kind != 3) f.prizes += prizes;
         if (torn) {
             ++f.torn;
-            std::fprintf(stderr, "kill %d (%s): torn: cloth %+lld prizes %+lld T-shirts %+lld charged %lld\n", i,
-                         loops[kind], cloth, prizes, after.shirts - before.shirts, charged);
+            std::fprintf(stderr,
+                         "kill %d (%s): torn: cloth %+lld prizes %+lld T-shirts %+lld experience %+lld charged %lld, "
+                         "farm \"%s,%s,%s\" -> \"%s,%s,%s\"\n",
+                         i, loops[kind], cloth, prizes, after.shirts - before.shirts, after.exp - before.exp, charged,
+                         before.farmStart.c_str(), before.quest.c_str(), before.offers.c_str(), after.farmStart.c_str(),
+                         after.quest.c_str(), after.offers.c_str());
         } else if (charged > paidFor) {
             ++f.lost;
             std::fprintf(stderr, "kill %d (%s): lost: charged %lld for goods worth %lld\n", i, loops[kind], charged,
@@ -379,8 +464,8 @@ int main(int argc, char** argv) {
     std::printf(
         "kills %d (runs that ended before their kill %d)\ntorn %d\nlost %d\nfree goods %d\nsave integrity failures %d\n"
         "left pending after three relaunches %d\ncloth packs %lld, large packs %lld, diamond eleven-draws %lld, cloth "
-        "eleven-draws %lld, prizes %lld, T-shirts bought %lld and sold %lld\n",
+        "eleven-draws %lld, prizes %lld, T-shirts bought %lld and sold %lld, harvests %lld\n",
         f.kills, f.endedBeforeKill, f.torn, f.lost, f.free, f.unreadable, f.unsettled, f.packs, f.bigPacks,
-        f.diamondDraws, f.clothDraws, f.prizes, f.bought, f.sold);
+        f.diamondDraws, f.clothDraws, f.prizes, f.bought, f.sold, f.harvests);
     return f.torn == 0 && f.lost == 0 && f.free == 0 && f.unreadable == 0 ? 0 : 1;
 }
