@@ -91,21 +91,6 @@ private:
     pid_t pid_ = -1;
 };
 
-// A port free at this moment (the server binds it at once).
-int FreePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = -1;
-    if (bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    close(s);
-    return port;
-}
-
 struct Player {
     std::mutex m;
     std::string token;
@@ -143,7 +128,7 @@ public:
             return;
         }
         for (int i = 0; i < t_.servers; ++i) {
-            servers_.push_back(std::make_unique<ServerProcess>(o_.server, dir, database, FreePort()));
+            servers_.push_back(std::make_unique<ServerProcess>(o_.server, dir, database, tools::FreeLoopbackPort()));
             if (!servers_.back()->Start()) {
                 fmt::print(stderr, "the server did not start\n");
                 return;

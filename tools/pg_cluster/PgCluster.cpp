@@ -21,20 +21,6 @@ namespace tools {
 namespace {
 constexpr const char* kUser = "tavlo";
 
-int FreePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = -1;
-    if (bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    close(s);
-    return port;
-}
-
 // The newest installed PostgreSQL's programs.
 std::string BinDir() {
     std::vector<fs::path> found;
@@ -94,7 +80,7 @@ std::unique_ptr<PgCluster> PgCluster::Start(std::string* why) {
              "/dev/null"))
         return fail("initdb failed (as root it runs as nobody through runuser)");
     for (int attempt = 0; attempt < 3 && !c->started_; ++attempt) {
-        c->port_ = FreePort();
+        c->port_ = FreeLoopbackPort();
         // No fsync: a crash of the machine could lose the throw-away data, a
         // killed server cannot (each commit still waits for its WAL write).
         const std::string options = fmt::format(
@@ -165,6 +151,20 @@ std::string PgCluster::FreshDatabase(const std::string& name) {
     }
     PQfinish(c);
     return ok ? Address(database) : "";
+}
+
+int FreeLoopbackPort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    int port = -1;
+    if (bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    close(s);
+    return port;
 }
 
 }  // namespace tools

@@ -9,6 +9,9 @@
 
 namespace tools {
 
+// A loopback port free at this moment (whoever asked binds it at once); -1 if none.
+int FreeLoopbackPort();
+
 class PgCluster {
 public:
     // Starts a cluster; null, and why, when it cannot (no PostgreSQL installed, ...).
