@@ -1,7 +1,6 @@
 #include "engine/SqliteSaveStore.h"
 
 #include <fmt/format.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +22,8 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "sqlite/Database.h"
+#include "sqlite/Statement.h"
 
 namespace fs = std::filesystem;
 
@@ -53,12 +54,6 @@ const char* KindName(int kind) {
     return kNames[kind];
 }
 
-std::string_view ColumnText(sqlite3_stmt* s, int col) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-    const int n = sqlite3_column_bytes(s, col);
-    return p ? std::string_view(p, static_cast<size_t>(n)) : std::string_view();
-}
-
 const char* TypeName(int type) {
     switch (type) {
         case SQLITE_INTEGER:
@@ -74,39 +69,19 @@ const char* TypeName(int type) {
     }
 }
 
-int BindText(sqlite3_stmt* s, int index, const std::string& text) {
-    return sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
+using sqlite::Statement;
 
 // Resets a statement when one use of it ends, so no read stays open and no
 // binding leaks into the next use.
 class StmtUse {
 public:
-    explicit StmtUse(sqlite3_stmt* s) : s_(s) {}
-    ~StmtUse() {
-        sqlite3_reset(s_);
-        sqlite3_clear_bindings(s_);
-    }
+    explicit StmtUse(Statement& s) : s_(s) {}
+    ~StmtUse() { s_.Reset(); }
     StmtUse(const StmtUse&) = delete;
     StmtUse& operator=(const StmtUse&) = delete;
 
 private:
-    sqlite3_stmt* s_;
-};
-
-class Stmt {
-public:
-    Stmt() = default;
-    ~Stmt() { sqlite3_finalize(s_); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-    int Prepare(sqlite3* db, const char* sql) {
-        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr);
-    }
-    sqlite3_stmt* get() const { return s_; }
-
-private:
-    sqlite3_stmt* s_ = nullptr;
+    Statement& s_;
 };
 
 // Whether an SQLite error means the file itself is bad (as opposed to the
@@ -139,30 +114,19 @@ bool PathExists(const std::string& p) {
 
 // Runs one statement without parameters and collects the first column of each row.
 int Query(sqlite3* db, const char* sql, std::vector<std::string>* rows = nullptr) {
-    sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    Statement s;
+    int rc = s.Prepare(db, sql);
     if (rc != SQLITE_OK) return rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-        if (rows) rows->emplace_back(ColumnText(s, 0));
-    sqlite3_finalize(s);
+    while ((rc = s.Step()) == SQLITE_ROW)
+        if (rows) rows->emplace_back(s.Text(0));
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-// A file that does not start like an SQLite database is never handed to
-// SQLite, which would otherwise rebuild the -shm beside it.
-bool LooksLikeDatabase(const std::string& path) {
-    static const char kMagic[] = "SQLite format 3";  // 16 bytes with its NUL
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return true;  // let SQLite say why it cannot be opened
-    char head[sizeof kMagic] = {};
-    const size_t n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    return n == 0 || (n == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
 }
 
 Attempt TryOpen(const std::string& path) {
     Attempt a;
-    if (!LooksLikeDatabase(path)) {
+    // A file that does not start like an SQLite database is never handed to
+    // SQLite, which would otherwise rebuild the -shm beside it.
+    if (!sqlite::LooksLikeDatabase(path)) {
         a.damaged = true;
         a.foreign = true;
         a.reason = "it is not a database";
@@ -183,12 +147,9 @@ Attempt TryOpen(const std::string& path) {
         return a;
     };
 
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite::Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
     if (rc != SQLITE_OK) return fail(rc, "it cannot be opened", IsDamage(rc) && PathExists(path));
-    sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     // Until the file proves to be a good save, closing must not checkpoint:
     // that would write into a bad file and delete its -wal and -shm.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -210,17 +171,14 @@ Attempt TryOpen(const std::string& path) {
 
     std::vector<std::pair<std::string, std::string>> tables;
     {
-        sqlite3_stmt* s = nullptr;
-        rc = sqlite3_prepare_v2(
-            db, "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name",
-            -1, &s, nullptr);
+        Statement s;
+        rc = s.Prepare(
+            db, "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!' ORDER BY name");
         if (rc == SQLITE_OK) {
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-                tables.emplace_back(std::string(ColumnText(s, 0)) + " " + std::string(ColumnText(s, 1)),
-                                    std::string(ColumnText(s, 2)));
+            while ((rc = s.Step()) == SQLITE_ROW)
+                tables.emplace_back(std::string(s.Text(0)) + " " + std::string(s.Text(1)), std::string(s.Text(2)));
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
-        sqlite3_finalize(s);
         if (rc != SQLITE_OK) return fail(rc, "its tables cannot be read", IsDamage(rc));
     }
     const bool empty = tables.empty() && version == 0 && (appId == 0 || appId == kApplicationId);
@@ -353,63 +311,52 @@ std::map<std::string, MemorySaveStore::Value> ReadWhatStillReads(const std::stri
     fs::copy_file(damaged, copy, ec);
     if (!ec && PathExists(damaged + "-wal")) fs::copy_file(damaged + "-wal", copy + "-wal", ec);
     sqlite3* db = nullptr;
-    if (!ec && sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        auto readOne = [&](sqlite3_stmt* row, sqlite3_stmt* items) {
-            const std::string key(ColumnText(row, 0));
-            const std::string_view kind = ColumnText(row, 1);
-            const int type = sqlite3_column_type(row, 2);
+    if (!ec && sqlite::Open(copy, SQLITE_OPEN_READWRITE, &db) == SQLITE_OK) {
+        Statement all(db, "SELECT key, kind, value FROM save_values");
+        Statement one(db, "SELECT key, kind, value FROM save_values WHERE key = ?1");
+        Statement items(db, "SELECT pos, item FROM save_list_items WHERE key = ?1 ORDER BY pos");
+        auto readOne = [&](const Statement& row) {
+            const std::string key(row.Text(0));
+            const std::string_view kind = row.Text(1);
+            const int type = row.Type(2);
             if (!PlausibleText(key)) return;
             if (kind == "text" && type == SQLITE_TEXT) {
-                if (PlausibleText(ColumnText(row, 2))) values[key] = std::string(ColumnText(row, 2));
+                if (PlausibleText(row.Text(2))) values[key] = std::string(row.Text(2));
             } else if (kind == "int" && type == SQLITE_INTEGER) {
-                const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+                const int64_t v = row.Int(2);
                 if (v >= INT_MIN && v <= INT_MAX) values[key] = static_cast<int>(v);
             } else if (kind == "double" && (type == SQLITE_FLOAT || type == SQLITE_NULL)) {
-                values[key] =
-                    type == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : sqlite3_column_double(row, 2);
+                values[key] = type == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : row.Double(2);
             } else if (kind == "bool" && type == SQLITE_INTEGER) {
-                const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+                const int64_t v = row.Int(2);
                 if (v == 0 || v == 1) values[key] = v == 1;
-            } else if (kind == "list" && type == SQLITE_INTEGER && items) {
-                const sqlite3_int64 count = sqlite3_column_int64(row, 2);
+            } else if (kind == "list" && type == SQLITE_INTEGER && items.Ok()) {
+                const int64_t count = row.Int(2);
                 std::vector<std::string> list;
-                sqlite3_reset(items);
-                sqlite3_bind_text(items, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+                items.Reset();
+                items.BindText(1, key);
                 int rc;
                 bool whole = true;
-                while ((rc = sqlite3_step(items)) == SQLITE_ROW) {
-                    if (sqlite3_column_int64(items, 0) != static_cast<sqlite3_int64>(list.size()) ||
-                        !PlausibleText(ColumnText(items, 1)))
+                while ((rc = items.Step()) == SQLITE_ROW) {
+                    if (items.Int(0) != static_cast<int64_t>(list.size()) || !PlausibleText(items.Text(1)))
                         whole = false;
-                    list.emplace_back(ColumnText(items, 1));
+                    list.emplace_back(items.Text(1));
                 }
                 // Only a whole list comes back: part of one would silently drop items.
-                if (whole && rc == SQLITE_DONE && static_cast<sqlite3_int64>(list.size()) == count)
+                if (whole && rc == SQLITE_DONE && static_cast<int64_t>(list.size()) == count)
                     values[key] = std::move(list);
             }
         };
-        sqlite3_stmt* all = nullptr;
-        sqlite3_stmt* one = nullptr;
-        sqlite3_stmt* items = nullptr;
-        sqlite3_prepare_v2(db, "SELECT key, kind, value FROM save_values", -1, &all, nullptr);
-        sqlite3_prepare_v2(db, "SELECT key, kind, value FROM save_values WHERE key = ?1", -1, &one, nullptr);
-        sqlite3_prepare_v2(db, "SELECT pos, item FROM save_list_items WHERE key = ?1 ORDER BY pos", -1, &items,
-                           nullptr);
         // A scan stops at the first damaged page; the keys that matter most are
         // then looked up one by one, which may reach them by another path.
-        while (all && sqlite3_step(all) == SQLITE_ROW) readOne(all, items);
+        while (all.Ok() && all.Step() == SQLITE_ROW) readOne(all);
         for (const char* key : {"ORIGINAL_UUID", "BACKEND_ACCOUNT", "player_data", "costume_data", "farm_key",
                                 "player_items", "player_unlockitem"}) {
-            if (!one || values.count(key)) continue;
-            sqlite3_reset(one);
-            sqlite3_bind_text(one, 1, key, -1, SQLITE_STATIC);
-            if (sqlite3_step(one) == SQLITE_ROW) readOne(one, items);
+            if (!one.Ok() || values.count(key)) continue;
+            one.Reset();
+            one.BindText(1, key);
+            if (one.Step() == SQLITE_ROW) readOne(one);
         }
-        sqlite3_finalize(all);
-        sqlite3_finalize(one);
-        sqlite3_finalize(items);
     }
     sqlite3_close(db);
     fs::remove_all(dir, ec);
@@ -460,7 +407,8 @@ std::string SaveOpenReport::PlayerMessage(bool japanese) const {
 }
 
 struct SqliteSaveStore::Statements {
-    Stmt find, items, put, clearItems, addItem, remove, has, keys, removeAll, removeAllItems, begin, commit, rollback;
+    Statement find, items, put, clearItems, addItem, remove, has, keys, removeAll, removeAllItems, begin, commit,
+        rollback;
 };
 
 SqliteSaveStore::OpenResult SqliteSaveStore::Open(const std::string& requested) {
@@ -555,7 +503,7 @@ SqliteSaveStore::OpenResult SqliteSaveStore::Open(const std::string& requested) 
 
 SqliteSaveStore::SqliteSaveStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {
     auto st = std::make_unique<Statements>();
-    const std::pair<Stmt*, const char*> sql[] = {
+    const std::pair<Statement*, const char*> sql[] = {
         {&st->find, "SELECT kind, value FROM save_values WHERE key = ?1"},
         {&st->items, "SELECT pos, item FROM save_list_items WHERE key = ?1 ORDER BY pos"},
         {&st->put, "INSERT OR REPLACE INTO save_values (key, kind, value) VALUES (?1, ?2, ?3)"},
@@ -571,7 +519,7 @@ SqliteSaveStore::SqliteSaveStore(sqlite3* db, std::string path) : db_(db), path_
         {&st->rollback, "ROLLBACK"},
     };
     for (auto& [stmt, text] : sql) {
-        if (stmt->Prepare(db_, text) != SQLITE_OK) {
+        if (stmt->Prepare(db_, text, SQLITE_PREPARE_PERSISTENT) != SQLITE_OK) {
             lastError_ = sqlite3_errmsg(db_);
             return;  // st_ stays empty: Open falls back
         }
@@ -630,7 +578,7 @@ SaveHealth::Problem Classify(int rc, int sysErrno) {
 }  // namespace
 
 template <class BindFn>
-int SqliteSaveStore::Run(sqlite3_stmt* s, BindFn&& bind) {
+int SqliteSaveStore::Run(Statement& s, BindFn&& bind) {
     StmtUse use(s);
     int rc = bind(s);
     if (rc != SQLITE_OK) {
@@ -639,7 +587,7 @@ int SqliteSaveStore::Run(sqlite3_stmt* s, BindFn&& bind) {
         sqlErrno_ = 0;
         return rc;
     }
-    rc = sqlite3_step(s);
+    rc = s.Step();
     if (rc == SQLITE_DONE || rc == SQLITE_ROW) return SQLITE_OK;
     sqlError_ = sqlite3_errmsg(db_);
     sqlCode_ = rc;
@@ -650,44 +598,41 @@ int SqliteSaveStore::Run(sqlite3_stmt* s, BindFn&& bind) {
 template <class Bind>
 int SqliteSaveStore::PutRow(const std::string& key, Kind kind, Bind&& bind) {
     // A list's elements go with the row they belong to, whatever replaces it.
-    int rc = Run(st_->clearItems.get(), [&](sqlite3_stmt* s) { return BindText(s, 1, key); });
+    int rc = Run(st_->clearItems, [&](Statement& s) { return s.BindText(1, key); });
     if (rc != SQLITE_OK) return rc;
-    return Run(st_->put.get(), [&](sqlite3_stmt* s) {
-        int b = BindText(s, 1, key);
-        if (b == SQLITE_OK) b = sqlite3_bind_text(s, 2, KindName(static_cast<int>(kind)), -1, SQLITE_STATIC);
+    return Run(st_->put, [&](Statement& s) {
+        int b = s.BindText(1, key);
+        if (b == SQLITE_OK) b = s.BindText(2, KindName(static_cast<int>(kind)));
         return b == SQLITE_OK ? bind(s, 3) : b;
     });
 }
 
 int SqliteSaveStore::StoreValue(const std::string& key, const Staged& value) {
-    auto bindKey = [&](sqlite3_stmt* s) { return BindText(s, 1, key); };
+    auto bindKey = [&](Statement& s) { return s.BindText(1, key); };
     if (!value) {
-        const int rc = Run(st_->clearItems.get(), bindKey);
-        return rc != SQLITE_OK ? rc : Run(st_->remove.get(), bindKey);
+        const int rc = Run(st_->clearItems, bindKey);
+        return rc != SQLITE_OK ? rc : Run(st_->remove, bindKey);
     }
     return std::visit(
         [&](const auto& v) -> int {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>) {
-                return PutRow(key, Kind::Text, [&](sqlite3_stmt* s, int i) { return BindText(s, i, v); });
+                return PutRow(key, Kind::Text, [&](Statement& s, int i) { return s.BindText(i, v); });
             } else if constexpr (std::is_same_v<T, int>) {
-                return PutRow(key, Kind::Int, [&](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, v); });
+                return PutRow(key, Kind::Int, [&](Statement& s, int i) { return s.BindInt(i, v); });
             } else if constexpr (std::is_same_v<T, double>) {
-                return PutRow(key, Kind::Double, [&](sqlite3_stmt* s, int i) {
-                    return std::isnan(v) ? sqlite3_bind_null(s, i) : sqlite3_bind_double(s, i, v);
-                });
+                return PutRow(key, Kind::Double,
+                              [&](Statement& s, int i) { return std::isnan(v) ? s.BindNull(i) : s.BindDouble(i, v); });
             } else if constexpr (std::is_same_v<T, bool>) {
-                return PutRow(key, Kind::Bool,
-                              [&](sqlite3_stmt* s, int i) { return sqlite3_bind_int64(s, i, v ? 1 : 0); });
+                return PutRow(key, Kind::Bool, [&](Statement& s, int i) { return s.BindInt(i, v ? 1 : 0); });
             } else {
-                int rc = PutRow(key, Kind::List, [&](sqlite3_stmt* s, int i) {
-                    return sqlite3_bind_int64(s, i, static_cast<sqlite3_int64>(v.size()));
-                });
+                int rc = PutRow(key, Kind::List,
+                                [&](Statement& s, int i) { return s.BindInt(i, static_cast<int64_t>(v.size())); });
                 for (size_t pos = 0; rc == SQLITE_OK && pos < v.size(); ++pos) {
-                    rc = Run(st_->addItem.get(), [&](sqlite3_stmt* s) {
-                        int b = BindText(s, 1, key);
-                        if (b == SQLITE_OK) b = sqlite3_bind_int64(s, 2, static_cast<sqlite3_int64>(pos));
-                        return b == SQLITE_OK ? BindText(s, 3, v[pos]) : b;
+                    rc = Run(st_->addItem, [&](Statement& s) {
+                        int b = s.BindText(1, key);
+                        if (b == SQLITE_OK) b = s.BindInt(2, static_cast<int64_t>(pos));
+                        return b == SQLITE_OK ? s.BindText(3, v[pos]) : b;
                     });
                 }
                 return rc;
@@ -701,10 +646,10 @@ bool SqliteSaveStore::Flush(const std::string& failure) {
         lastWriteOk_ = true;
         return true;
     }
-    int rc = Step(st_->begin.get());
+    int rc = Step(st_->begin);
     if (rc == SQLITE_OK && stagedClear_) {
-        rc = Step(st_->removeAllItems.get());
-        if (rc == SQLITE_OK) rc = Step(st_->removeAll.get());
+        rc = Step(st_->removeAllItems);
+        if (rc == SQLITE_OK) rc = Step(st_->removeAll);
     }
     for (auto it = staged_.begin(); rc == SQLITE_OK && it != staged_.end(); ++it)
         rc = StoreValue(it->first, it->second);
@@ -713,11 +658,11 @@ bool SqliteSaveStore::Flush(const std::string& failure) {
         rc = SQLITE_ABORT;
         sqlError_ = "the transaction was lost";
     }
-    if (rc == SQLITE_OK) rc = Step(st_->commit.get());
+    if (rc == SQLITE_OK) rc = Step(st_->commit);
     if (rc != SQLITE_OK) {
         const std::string err = sqlError_;
         const int code = sqlCode_, sysErrno = sqlErrno_;
-        if (!sqlite3_get_autocommit(db_)) Step(st_->rollback.get());
+        if (!sqlite3_get_autocommit(db_)) Step(st_->rollback);
         const bool wasOk = health_.Ok();
         unsaved_ = static_cast<int>(staged_.size()) + (stagedClear_ ? 1 : 0);
         health_.problem = Classify(code, sysErrno);
@@ -761,79 +706,78 @@ std::optional<T> SqliteSaveStore::Get(const std::string& key, Kind kind, Read&& 
         return std::nullopt;
     }
     if (stagedClear_) return std::nullopt;
-    sqlite3_stmt* s = st_->find.get();
+    Statement& s = st_->find;
     StmtUse use(s);
-    BindText(s, 1, key);
-    const int rc = sqlite3_step(s);
+    s.BindText(1, key);
+    const int rc = s.Step();
     if (rc == SQLITE_DONE) return std::nullopt;
     if (rc != SQLITE_ROW) {
         Log::Error(fmt::format("save store: reading \"{}\" from {} failed: {}", key, path_, sqlite3_errmsg(db_)));
         return std::nullopt;
     }
-    if (ColumnText(s, 0) != KindName(static_cast<int>(kind))) return std::nullopt;
+    if (s.Text(0) != KindName(static_cast<int>(kind))) return std::nullopt;
     std::optional<T> value = read(s);
     if (!value)
         Log::Error(fmt::format("save store: the {} under \"{}\" in {} is damaged (a stored {})",
-                               KindName(static_cast<int>(kind)), key, path_, TypeName(sqlite3_column_type(s, 1))));
+                               KindName(static_cast<int>(kind)), key, path_, TypeName(s.Type(1))));
     return value;
 }
 
 std::optional<std::string> SqliteSaveStore::GetText(const std::string& key) {
-    return Get<std::string>(key, Kind::Text, [](sqlite3_stmt* s) -> std::optional<std::string> {
-        if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return std::nullopt;
-        return std::string(ColumnText(s, 1));
+    return Get<std::string>(key, Kind::Text, [](Statement& s) -> std::optional<std::string> {
+        if (s.Type(1) != SQLITE_TEXT) return std::nullopt;
+        return std::string(s.Text(1));
     });
 }
 
 std::optional<std::vector<std::string>> SqliteSaveStore::GetTextList(const std::string& key) {
-    return Get<std::vector<std::string>>(
-        key, Kind::List, [&](sqlite3_stmt* s) -> std::optional<std::vector<std::string>> {
-            if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
-            const sqlite3_int64 count = sqlite3_column_int64(s, 1);
-            std::vector<std::string> list;
-            sqlite3_stmt* items = st_->items.get();
-            StmtUse use(items);
-            BindText(items, 1, key);
-            int rc;
-            while ((rc = sqlite3_step(items)) == SQLITE_ROW) {
-                // Positions are written 0, 1, 2...; a gap means the list was damaged.
-                if (sqlite3_column_int64(items, 0) != static_cast<sqlite3_int64>(list.size())) return std::nullopt;
-                list.emplace_back(ColumnText(items, 1));
-            }
-            if (rc != SQLITE_DONE || static_cast<sqlite3_int64>(list.size()) != count) return std::nullopt;
-            return list;
-        });
+    return Get<std::vector<std::string>>(key, Kind::List, [&](Statement& s) -> std::optional<std::vector<std::string>> {
+        if (s.Type(1) != SQLITE_INTEGER) return std::nullopt;
+        const int64_t count = s.Int(1);
+        std::vector<std::string> list;
+        Statement& items = st_->items;
+        StmtUse use(items);
+        items.BindText(1, key);
+        int rc;
+        while ((rc = items.Step()) == SQLITE_ROW) {
+            // Positions are written 0, 1, 2...; a gap means the list was damaged.
+            if (items.Int(0) != static_cast<int64_t>(list.size())) return std::nullopt;
+            list.emplace_back(items.Text(1));
+        }
+        if (rc != SQLITE_DONE || static_cast<int64_t>(list.size()) != count) return std::nullopt;
+        return list;
+    });
 }
 
 std::optional<int> SqliteSaveStore::GetInt(const std::string& key) {
-    return Get<int>(key, Kind::Int, [](sqlite3_stmt* s) -> std::optional<int> {
-        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
-        const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+    return Get<int>(key, Kind::Int, [](Statement& s) -> std::optional<int> {
+        if (s.Type(1) != SQLITE_INTEGER) return std::nullopt;
+        const int64_t v = s.Int(1);
         if (v < INT_MIN || v > INT_MAX) return std::nullopt;
         return static_cast<int>(v);
     });
 }
 
 std::optional<double> SqliteSaveStore::GetDouble(const std::string& key) {
-    return Get<double>(key, Kind::Double, [](sqlite3_stmt* s) -> std::optional<double> {
-        const int type = sqlite3_column_type(s, 1);
+    return Get<double>(key, Kind::Double, [](Statement& s) -> std::optional<double> {
+        const int type = s.Type(1);
         if (type == SQLITE_NULL) return std::numeric_limits<double>::quiet_NaN();
         if (type != SQLITE_FLOAT) return std::nullopt;
-        return sqlite3_column_double(s, 1);
+        return s.Double(1);
     });
 }
 
 std::optional<bool> SqliteSaveStore::GetBool(const std::string& key) {
-    return Get<bool>(key, Kind::Bool, [](sqlite3_stmt* s) -> std::optional<bool> {
-        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return std::nullopt;
-        const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+    return Get<bool>(key, Kind::Bool, [](Statement& s) -> std::optional<bool> {
+        if (s.Type(1) != SQLITE_INTEGER) return std::nullopt;
+        const int64_t v = s.Int(1);
         if (v != 0 && v != 1) return std::nullopt;
         return v == 1;
     });
 }
 
-int SqliteSaveStore::Step(sqlite3_stmt* s) {
-    return Run(s, [](sqlite3_stmt*) { return SQLITE_OK; });
+int SqliteSaveStore::Step(Statement& s) {
+    return Run(s, [](Statement&) { return SQLITE_OK; });
 }
 
 void SqliteSaveStore::SetText(const std::string& key, const std::string& value) {
@@ -853,10 +797,10 @@ void SqliteSaveStore::SetTextList(const std::string& key, const std::vector<std:
 bool SqliteSaveStore::HasKey(const std::string& key) {
     if (auto it = staged_.find(key); it != staged_.end()) return it->second.has_value();
     if (stagedClear_) return false;
-    sqlite3_stmt* s = st_->has.get();
+    Statement& s = st_->has;
     StmtUse use(s);
-    BindText(s, 1, key);
-    const int rc = sqlite3_step(s);
+    s.BindText(1, key);
+    const int rc = s.Step();
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE)
         Log::Error(fmt::format("save store: looking up \"{}\" in {} failed: {}", key, path_, sqlite3_errmsg(db_)));
@@ -878,10 +822,10 @@ void SqliteSaveStore::DeleteAll() {
 std::vector<std::string> SqliteSaveStore::Keys() {
     std::vector<std::string> keys;
     if (!stagedClear_) {
-        sqlite3_stmt* s = st_->keys.get();
+        Statement& s = st_->keys;
         StmtUse use(s);
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) keys.emplace_back(ColumnText(s, 0));
+        while ((rc = s.Step()) == SQLITE_ROW) keys.emplace_back(s.Text(0));
         if (rc != SQLITE_DONE)
             Log::Error(fmt::format("save store: listing the keys of {} failed: {}", path_, sqlite3_errmsg(db_)));
     }

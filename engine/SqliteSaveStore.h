@@ -10,7 +10,9 @@
 #include "platform/SaveStore.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
+namespace sqlite {
+class Statement;
+}
 
 namespace engine {
 
@@ -128,8 +130,8 @@ private:
     // Binds the statement's parameters with bind(statement), steps it once and
     // resets it: SQLITE_OK, or the error (its message kept in sqlError_).
     template <class BindFn>
-    int Run(sqlite3_stmt* s, BindFn&& bind);
-    int Step(sqlite3_stmt* s);
+    int Run(sqlite::Statement& s, BindFn&& bind);
+    int Step(sqlite::Statement& s);
     void Fail(const std::string& message);
 
     sqlite3* db_ = nullptr;

@@ -4,8 +4,6 @@
 // always bound, never written into SQL text.
 #include "standins/SqlConnection.h"
 
-#include <sqlite3.h>
-
 #include <memory>
 #include <string>
 
@@ -22,8 +20,6 @@ public:
     // another format, or damaged is left untouched and reported.
     static Opened Open(const std::string& requested, const SqlFormat& format);
 
-    static bool Exec(sqlite3* db, const char* sql);
-    static std::string Error(sqlite3* db);
     // The server's own clock, in UTC.
     static std::string UtcNow();
 };

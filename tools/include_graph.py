@@ -13,7 +13,7 @@ import os
 import re
 import sys
 
-FOLDERS = ["platform", "engine", "standins", "server", "net", "core", "presentation", "farm",
+FOLDERS = ["platform", "sqlite", "engine", "standins", "server", "net", "core", "presentation", "farm",
            "gacha", "costume", "collection", "economy", "services", "title", "app"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.M)
 

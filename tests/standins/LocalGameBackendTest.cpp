@@ -6,11 +6,11 @@
 #include "standins/BackendCommands.h"
 #include "standins/BackendDatabase.h"
 #include "standins/LocalGameBackend.h"
-#include "standins/SqliteFile.h"
 #include "platform/Settings.h"
 #include "tests/support/TestPlatform.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <fstream>
@@ -426,7 +426,7 @@ TEST_F(LocalGameBackendTest, ABackendFileFromBeforeRequestIdsOpensAndKeepsItsBal
         // As an earlier game left it: no table of request ids.
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(DbPath().c_str(), &raw), SQLITE_OK);
-        ASSERT_TRUE(standins::SqliteFile::Exec(raw, "DROP TABLE currency_requests"));
+        ASSERT_EQ(sqlite3_exec(raw, "DROP TABLE currency_requests", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(raw);
     }
     LocalGameBackend reopened(DbPath(), Instant());
