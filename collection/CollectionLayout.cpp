@@ -2,6 +2,7 @@
 
 #include "collection/CollectionContent.h"
 #include "collection/CollectionManager.h"
+#include "core/TranslationIds.h"
 #include "costume/CostumeCore.h"
 #include "costume/ItemCell.h"
 #include "platform/GameObject.h"
@@ -25,13 +26,13 @@ namespace CollectionScreen {
 const std::vector<ListTab>& Tabs() {
     using T = CostumeDataType;
     static const std::vector<ListTab> tabs = {
-        {"TabTops", 49, {T::Tops1, T::Tops2, T::Tops3}},
-        {"TabBottoms", 50, {T::Bottoms1, T::Bottoms2}},
-        {"TabOnepiece", 51, {T::OnePiece1, T::OnePiece2, T::OnePiece3}},
-        {"TabSocksShoes", 52, {T::SocksShoes}},
-        {"TabAccessory", 54, {T::AccessoryTop, T::AccessoryLeft, T::AccessoryRight}},
-        {"TabBracelet", 55, {T::BraceletDouble, T::BraceletLeft, T::BraceletRight}},
-        {"TabSpecial", 56, {T::Special}},
+        {"TabTops", TranslationIds::TabTops, {T::Tops1, T::Tops2, T::Tops3}},
+        {"TabBottoms", TranslationIds::TabBottoms, {T::Bottoms1, T::Bottoms2}},
+        {"TabOnepiece", TranslationIds::TabDresses, {T::OnePiece1, T::OnePiece2, T::OnePiece3}},
+        {"TabSocksShoes", TranslationIds::TabShoesSocks, {T::SocksShoes}},
+        {"TabAccessory", TranslationIds::TabAccessories, {T::AccessoryTop, T::AccessoryLeft, T::AccessoryRight}},
+        {"TabBracelet", TranslationIds::TabBracelets, {T::BraceletDouble, T::BraceletLeft, T::BraceletRight}},
+        {"TabSpecial", TranslationIds::TabSpecial, {T::Special}},
     };
     return tabs;
 }
@@ -43,16 +44,6 @@ int TabOf(int type) { return ListTabs::TabOf(Tabs(), type); }
 namespace {
 
 using namespace CollectionScreen;
-
-constexpr int kClose = 24;
-constexpr int kNotOwned = 57;
-constexpr int kOwned = 58;
-constexpr int kBuy = 59;
-constexpr int kSell = 60;
-constexpr int kHowMany = 61;
-constexpr int kRarity = 62;
-constexpr int kCollected = 63;
-constexpr int kCancel = 81;
 
 // Geometry in reference-canvas pixels (origin top-left, y down), below the
 // header and the donation-box icon.
@@ -153,7 +144,7 @@ void BuildProgress(Transform* parent, CollectionManager& manager) {
     panel.transform().Place({0, 1}, {kListWidth, kProgressHeight}, {kListLeft, -kProgressTop}, {0, 1});
     Fill(panel, Color{1, 1, 1, 0.88f}, 36);
     Transform* p = &panel.transform();
-    TrLabelAt(p, "ProgressTitle", kCollected, 170, 62, {280, 70}, 36, Brown, true);
+    TrLabelAt(p, "ProgressTitle", TranslationIds::Collected, 170, 62, {280, 70}, 36, Brown, true);
 
     auto& gauge = Ui("ProgressGauge", p);
     CentreAt(gauge, 530, 62, {380, 40});
@@ -232,13 +223,13 @@ void BuildViewWindow(Transform* parent, CollectionManager& manager) {
     manager._viewTile = MakeRef(&frame.tile);
     manager._viewImage = MakeRef(&frame.thumb);
 
-    TrLabelAt(card, "RarityLabel", kRarity, 300, 660, {300, 64}, 36);
+    TrLabelAt(card, "RarityLabel", TranslationIds::Rarity, 300, 660, {300, 64}, 36);
     manager._rareText = MakeRef(&LabelAt(card, "RareText", 580, 660, {240, 64}, 42, PinkShade, true));
-    TrLabelAt(card, "OwnedLabel", kOwned, 300, 740, {300, 64}, 36);
+    TrLabelAt(card, "OwnedLabel", TranslationIds::Owned, 300, 740, {300, 64}, 36);
     manager._haveItemCount = MakeRef(&LabelAt(card, "HaveItemCount", 580, 740, {240, 64}, 42, Brown, true));
     auto& note = Ui("NotOwnedNote", card);
     CentreAt(note, w / 2, 818, {600, 56});
-    TrLabel(note, kNotOwned, 32, MutedShade);
+    TrLabel(note, TranslationIds::NotOwned, 32, MutedShade);
     manager._notOwnedNote = note.AsRef();
 
     auto& priceIcon = Ui("BuyPriceIcon", card);
@@ -246,17 +237,18 @@ void BuildViewWindow(Transform* parent, CollectionManager& manager) {
     SheetPicture(priceIcon, "icons", "icon_cloth");
     manager._buyText = MakeRef(&LabelAt(card, "BuyPrice", 500, 900, {260, 72}, 44, Brown, true));
 
-    ButtonParts buy = TrButton(card, "BuyButton", kBuy, {360, 120}, Pink, PinkShade, ButtonSoundType::buttontap);
+    ButtonParts buy =
+        TrButton(card, "BuyButton", TranslationIds::Buy, {360, 120}, Pink, PinkShade, ButtonSoundType::buttontap);
     CentreAt(buy.obj, w / 2 - 200, 1020, {360, 120});
     OnClick(buy.button, manager, [](CollectionManager& m) { m.BuyItem(); });
     manager._buyButton = MakeRef(&buy.button);
-    ButtonParts sell = TrButton(card, "SellOpenButton", kSell, {360, 120}, Mint, MintShade);
+    ButtonParts sell = TrButton(card, "SellOpenButton", TranslationIds::Sell, {360, 120}, Mint, MintShade);
     CentreAt(sell.obj, w / 2 + 200, 1020, {360, 120});
     manager._openSellWindow = MakeRef(&sell.button);
     OnClick(sell.button, manager, [](CollectionManager& m) { m.OpenSellWindow(); });
 
-    ButtonParts close =
-        TrButton(card, "ViewCloseButton", kClose, {300, 92}, Muted, MutedShade, ButtonSoundType::buttonclose);
+    ButtonParts close = TrButton(card, "ViewCloseButton", TranslationIds::Close, {300, 92}, Muted, MutedShade,
+                                 ButtonSoundType::buttonclose);
     CentreAt(close.obj, w / 2, 1150, {300, 92});
     close.button.backKey = true;
     OnClick(close.button, manager, [](CollectionManager& m) { m.CloseWindow(); });
@@ -268,7 +260,7 @@ void BuildSellWindow(Transform* parent, CollectionManager& manager) {
     GameObject& window = BuildWindow(parent, "SellWindow", {w, 1000}, 1010, card);
     manager._sellWindow = window.AsRef();
 
-    TrLabelAt(card, "SellQuestion", kHowMany, w / 2, 70, {740, 70}, 40, Brown, true);
+    TrLabelAt(card, "SellQuestion", TranslationIds::HowManyToSell, w / 2, 70, {740, 70}, 40, Brown, true);
     manager._sellItemName = MakeRef(&LabelAt(card, "SellItemName", w / 2, 150, {740, 70}, 38));
     Frame frame = BuildFrame(card, "SellPicture", w / 2, 340, 260);
     frame.tile.color = Cream;
@@ -297,12 +289,13 @@ void BuildSellWindow(Transform* parent, CollectionManager& manager) {
     SheetPicture(priceIcon, "icons", "icon_cloth");
     manager._sellPriceText = MakeRef(&LabelAt(card, "SellPrice", 450, 720, {260, 72}, 44, MintShade, true));
 
-    ButtonParts sell = TrButton(card, "SellButton", kSell, {320, 116}, Pink, PinkShade, ButtonSoundType::buttontap);
+    ButtonParts sell =
+        TrButton(card, "SellButton", TranslationIds::Sell, {320, 116}, Pink, PinkShade, ButtonSoundType::buttontap);
     CentreAt(sell.obj, w / 2 - 180, 880, {320, 116});
     OnClick(sell.button, manager, [](CollectionManager& m) { m.SellItem(); });
     // Cancelling goes back to the view window.
-    ButtonParts cancel =
-        TrButton(card, "SellCancelButton", kCancel, {320, 116}, Muted, MutedShade, ButtonSoundType::buttonclose);
+    ButtonParts cancel = TrButton(card, "SellCancelButton", TranslationIds::GenericCancel, {320, 116}, Muted,
+                                  MutedShade, ButtonSoundType::buttonclose);
     CentreAt(cancel.obj, w / 2 + 180, 880, {320, 116});
     Ref<GameObject> windowRef = window.AsRef();
     cancel.button.onClick.AddListener([windowRef] {

@@ -1,6 +1,7 @@
 #include "collection/CollectionManager.h"
 
 #include "core/Saturating.h"
+#include "core/TranslationIds.h"
 
 #include "collection/CollectionContent.h"
 #include "core/GameManager.h"
@@ -236,7 +237,7 @@ void CollectionManager::BuyItem() {
     PlayerDataService& data = SVC::PlayerData();
     if (data.Main.Coin < buyValue) {
         Log::Info("布が足りません:" + std::to_string(data.Main.Coin) + " < " + std::to_string(buyValue));
-        const std::string text = UiKit::Tr(NotEnoughClothId);
+        const std::string text = UiKit::Tr(TranslationIds::NotEnoughCloth);
         TavloExtensions::Open<PopupMessage>(Popups::PopupMessage, [text](PopupMessage& p) { p.Init(text); });
         return;
     }

@@ -34,8 +34,6 @@ public:
 
     // The list shown when the screen opens.
     static constexpr CostumeDataType FirstList = CostumeDataType::Tops1;
-    // The popup text when the cloth does not reach a price.
-    static constexpr int NotEnoughClothId = 53;
 
     // Set by the layout.
     Ref<GameObject> _contentParent;  // parent of the cells

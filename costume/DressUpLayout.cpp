@@ -27,13 +27,13 @@ namespace DressUpScreen {
 const std::vector<ListTab>& Tabs() {
     using T = CostumeDataType;
     static const std::vector<ListTab> tabs = {
-        {"TabTops", 49, {T::Tops1, T::Tops2, T::Tops3}},
-        {"TabBottoms", 50, {T::Bottoms1, T::Bottoms2}},
-        {"TabOnepiece", 51, {T::OnePiece1, T::OnePiece2, T::OnePiece3}},
-        {"TabSocksShoes", 52, {T::SocksShoes}},
-        {"TabAccessory", 54, {T::AccessoryTop}},
-        {"TabBracelet", 55, {T::BraceletDouble}},
-        {"TabSpecial", 56, {T::Special}},
+        {"TabTops", TranslationIds::TabTops, {T::Tops1, T::Tops2, T::Tops3}},
+        {"TabBottoms", TranslationIds::TabBottoms, {T::Bottoms1, T::Bottoms2}},
+        {"TabOnepiece", TranslationIds::TabDresses, {T::OnePiece1, T::OnePiece2, T::OnePiece3}},
+        {"TabSocksShoes", TranslationIds::TabShoesSocks, {T::SocksShoes}},
+        {"TabAccessory", TranslationIds::TabAccessories, {T::AccessoryTop}},
+        {"TabBracelet", TranslationIds::TabBracelets, {T::BraceletDouble}},
+        {"TabSpecial", TranslationIds::TabSpecial, {T::Special}},
     };
     return tabs;
 }

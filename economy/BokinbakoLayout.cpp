@@ -15,11 +15,6 @@ using namespace UiKit;
 
 namespace {
 
-// Translation rows of the screen's own captions.
-constexpr int kTitle = 21;
-constexpr int kCollect = 67;
-constexpr int kHint = 68;
-
 constexpr Color kTrack = Color::Hex(0xEBDACB);
 constexpr Color kGold = Color::Hex(0xF2C94C);
 constexpr Color kCard{1, 0.984f, 0.957f, 0.88f};
@@ -92,7 +87,8 @@ void Gauge(BokinbakoManager& manager, Transform* s) {
 void Buttons(BokinbakoManager& manager, Transform* s) {
     Ref<BokinbakoManager> self = MakeRef(&manager);
 
-    ButtonParts collect = PinkButton(s, "GetButton", Tr(kCollect), {560, 150}, ButtonSoundType::buttontap);
+    ButtonParts collect =
+        PinkButton(s, "GetButton", Tr(TranslationIds::CollectCloth), {560, 150}, ButtonSoundType::buttontap);
     CentreAt(collect.obj, 540, 1500, {560, 150});
     collect.label.fontSize = 50;
     collect.button.onClick.AddListener([self] {
@@ -153,10 +149,10 @@ void BokinbakoLayout() {
     // Below the currency header, left of its donation-box icon.
     auto& title = Ui("Title", s);
     CentreAt(title, 480, 290, {700, 100});
-    TrLabel(title, kTitle, 64, Brown, true);
+    TrLabel(title, TranslationIds::MenuDonationBox, 64, Brown, true);
     auto& hint = Ui("Hint", s);
     CentreAt(hint, 480, 380, {760, 64});
-    TrLabel(hint, kHint, 36, Brown);
+    TrLabel(hint, TranslationIds::DonationHint, 36, Brown);
 
     Box(manager, s);
     Gauge(manager, s);

@@ -1,6 +1,7 @@
 #include "economy/ClothShopCore.h"
 
 #include "core/Saturating.h"
+#include "core/TranslationIds.h"
 
 #include "core/GameManager.h"
 #include "core/PlayerDataService.h"
@@ -43,7 +44,7 @@ bool ClothShopCore::IsOpen() const {
 
 void ClothShopCore::SetCountText() {
     Log::Info("布片をセットします");
-    const std::string unit = UiKit::Tr(ClothUnitId);
+    const std::string unit = UiKit::Tr(TranslationIds::ClothUnit);
     for (int k = 0; k < PackCount; ++k)
         if (Text* label = _countText[static_cast<size_t>(k)].Get())
             label->text = std::to_string(kPacks[k].cloth) + unit;
@@ -63,8 +64,9 @@ void ClothShopCore::BuyCloth(int _i) {
     }
     if (static_cast<int64_t>(header->LocalDiamond()) + header->PaidDiamond() < pack.price) {
         Log::Info("ダイヤが足りません:" + std::to_string(header->TotalDiamond()) + " < " + std::to_string(pack.price));
-        const std::string message = UiKit::Tr(NotEnoughDiamondsId) + "\n" + UiKit::Tr(GetDiamondsId);
-        const std::string cancel = UiKit::Tr(CancelId);
+        const std::string message =
+            UiKit::Tr(TranslationIds::NotEnoughDiamonds) + "\n" + UiKit::Tr(TranslationIds::GetDiamondsInShop);
+        const std::string cancel = UiKit::Tr(TranslationIds::Cancel);
         TavloExtensions::Open<PopupMessage>(Popups::PopupMessage, [message, cancel](PopupMessage& p) {
             p.Init(message);
             p.SetButtonMessage2(cancel);

@@ -17,12 +17,6 @@ class Text;
 class ClothShopCore : public SceneSingleton<ClothShopCore> {
 public:
     static constexpr int PackCount = 5;
-    // The message and the second button of the not-enough-diamonds popup.
-    static constexpr int NotEnoughDiamondsId = 106;
-    static constexpr int GetDiamondsId = 113;
-    static constexpr int CancelId = 92;
-    // The cloth unit after each pack's amount.
-    static constexpr int ClothUnitId = 8;
 
     struct Pack {
         int price;  // diamonds

@@ -1,5 +1,6 @@
 #include "economy/ClothShopLayout.h"
 
+#include "core/TranslationIds.h"
 #include "economy/BusyWhilePaying.h"
 
 #include "economy/ClothShopCore.h"
@@ -17,9 +18,6 @@
 using namespace UiKit;
 
 namespace {
-constexpr int kClose = 24;
-constexpr int kTitle = 64;
-constexpr int kHint = 65;
 
 constexpr float kCardWidth = 900;
 constexpr float kCardHeight = 1260;
@@ -55,10 +53,10 @@ GameObject& Build() {
 
         auto& title = Ui("ClothShopTitle", c);
         CentreAt(title, kCardWidth / 2, 80, {800, 90});
-        TrLabel(title, kTitle, 52, Brown, true);
+        TrLabel(title, TranslationIds::BuyCloth, 52, Brown, true);
         auto& hint = Ui("ClothShopHint", c);
         CentreAt(hint, kCardWidth / 2, 160, {800, 60});
-        TrLabel(hint, kHint, 34, MutedShade);
+        TrLabel(hint, TranslationIds::ShopHint, 34, MutedShade);
 
         for (int k = 0; k < ClothShopCore::PackCount; ++k) {
             const ClothShopCore::Pack pack = ClothShopCore::PackOf(k);
@@ -92,7 +90,7 @@ GameObject& Build() {
         ButtonParts close =
             MakeButton(c, "ClothShopClose", "", {320, 100}, Muted, MutedShade, ButtonSoundType::buttonclose);
         CentreAt(close.obj, kCardWidth / 2, kCardHeight - 90, {320, 100});
-        close.label.gameObject().AddComponent<TranslateText>()._targetID = kClose;
+        close.label.gameObject().AddComponent<TranslateText>()._targetID = TranslationIds::Close;
         close.button.onClick.AddListener([self] {
             if (ClothShopCore* s = self.Get()) s->CloseShop();
         });

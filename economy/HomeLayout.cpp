@@ -1,5 +1,6 @@
 #include "economy/HomeLayout.h"
 
+#include "core/TranslationIds.h"
 #include "presentation/ChangeScene.h"
 #include "presentation/SceneChenger.h"
 #include "core/TavloExtensions.h"
@@ -33,11 +34,11 @@ namespace HomeScreen {
 
 const std::vector<Gate>& Gates() {
     static const std::vector<Gate> gates = {
-        {"CultivationGate", Scenes::Cultivation, "icon_farm", 14},
-        {"DressUp", Scenes::DressUp, "icon_dressup", 15},
-        {"Gacha", Scenes::GachaSelect, "icon_gacha", 16},
-        {"Collection", Scenes::Collection, "icon_collection", 19},
-        {"DonationButton", Scenes::Bokinbako, "icon_bokinbako", 21},
+        {"CultivationGate", Scenes::Cultivation, "icon_farm", TranslationIds::MenuFarm},
+        {"DressUp", Scenes::DressUp, "icon_dressup", TranslationIds::MenuDressUp},
+        {"Gacha", Scenes::GachaSelect, "icon_gacha", TranslationIds::MenuGacha},
+        {"Collection", Scenes::Collection, "icon_collection", TranslationIds::MenuCollection},
+        {"DonationButton", Scenes::Bokinbako, "icon_bokinbako", TranslationIds::MenuDonationBox},
     };
     return gates;
 }
@@ -47,15 +48,6 @@ const std::vector<Gate>& Gates() {
 namespace {
 
 using namespace HomeScreen;
-
-// Translation rows of the home screen.
-constexpr int kOptions = 22;
-constexpr int kClose = 24;
-constexpr int kShare = 76;
-constexpr int kRedecorate = 77;
-constexpr int kWallpaper = 78;
-constexpr int kWindow = 79;
-constexpr int kShelf = 80;
 
 constexpr Color kDim{0.24f, 0.16f, 0.12f, 0.45f};
 constexpr Color kBar{1, 0.984f, 0.957f, 0.92f};
@@ -227,23 +219,24 @@ GameObject& BuildDecorationPanel(SheetPictures& pics, Transform* canvas, HomeCha
 
     auto& title = Ui("Title", p);
     CentreAt(title, 490, 62, {800, 90});
-    Label(title, Tr(kRedecorate), 52, Brown, true);
+    Label(title, Tr(TranslationIds::Redecorate), 52, Brown, true);
 
     Ref<HomeChanger> ref = MakeRef(&changer);
-    RowTitle(p, "WallpaperTitle", kWallpaper, 112);
+    RowTitle(p, "WallpaperTitle", TranslationIds::Wallpaper, 112);
     ChoiceRow(pics, p, "Wallpaper", 168, {150, 250}, {"room_bg_01", "room_bg_02", "room_bg_03", "room_bg_04"}, false,
               ref, &HomeChanger::BackGroundImageChanger);
-    RowTitle(p, "WindowTitle", kWindow, 432);
+    RowTitle(p, "WindowTitle", TranslationIds::Window, 432);
     ChoiceRow(pics, p, "Window", 488, {190, 200}, {"window_01", "window_02", "window_03", "window_04"}, true, ref,
               &HomeChanger::windowFrameChanger);
-    RowTitle(p, "ShelfTitle", kShelf, 704);
+    RowTitle(p, "ShelfTitle", TranslationIds::Shelf, 704);
     ChoiceRow(pics, p, "ShelfTop", 760, {170, 170}, {"shelf_top_01", "shelf_top_02", "shelf_top_03", "shelf_top_04"},
               true, ref, &HomeChanger::ShelfTopItemChanger);
     ChoiceRow(pics, p, "ShelfBottom", 950, {170, 170},
               {"shelf_bottom_01", "shelf_bottom_02", "shelf_bottom_03", "shelf_bottom_04"}, true, ref,
               &HomeChanger::ShelfBottomItem);
 
-    ButtonParts close = PinkButton(p, "CloseButton", Tr(kClose), {420, 124}, ButtonSoundType::buttonclose);
+    ButtonParts close =
+        PinkButton(p, "CloseButton", Tr(TranslationIds::Close), {420, 124}, ButtonSoundType::buttonclose);
     CentreAt(close.obj, 490, 1230, {420, 124});
     close.button.backKey = true;
     close.button.onClick.AddListener([ref] {
@@ -285,19 +278,19 @@ void HomeLayout() {
     auto& tools = Ui("Tools", s);
     tools.transform().Place({0, 1}, {520, 190}, {20, -212}, {0, 1});
     Button& options = RoundButton(pics, &tools.transform(), "OptionButton", "btn_round_blue", Color::Hex(0xA9CCF2),
-                                  "icon_option", Tr(kOptions), 118, 28);
+                                  "icon_option", Tr(TranslationIds::MenuOptions), 118, 28);
     CentreAt(options.gameObject(), 80, 95, options.transform().sizeDelta);
     options.onClick.AddListener([managerRef] {
         if (HomeManager* m = managerRef.Get()) m->OpenOption();
     });
     Button& share = RoundButton(pics, &tools.transform(), "ShareButton", "btn_round_green", Color::Hex(0x9FDCC4),
-                                "icon_share", Tr(kShare), 118, 28);
+                                "icon_share", Tr(TranslationIds::Share), 118, 28);
     CentreAt(share.gameObject(), 240, 95, share.transform().sizeDelta);
     share.onClick.AddListener([managerRef] {
         if (HomeManager* m = managerRef.Get()) m->Share();
     });
     Button& redecorate = RoundButton(pics, &tools.transform(), "RedecorateButton", "btn_round_yellow",
-                                     Color::Hex(0xFFE38A), "icon_home", Tr(kRedecorate), 118, 28);
+                                     Color::Hex(0xFFE38A), "icon_home", Tr(TranslationIds::Redecorate), 118, 28);
     CentreAt(redecorate.gameObject(), 400, 95, redecorate.transform().sizeDelta);
 
     // The menu along the bottom.

@@ -1,5 +1,6 @@
 #include "farm/CultivationLayout.h"
 
+#include "core/TranslationIds.h"
 #include "presentation/ChangeScene.h"
 #include "core/GameManager.h"
 #include "core/MasterDataService.h"
@@ -33,11 +34,6 @@
 using namespace UiKit;
 
 namespace {
-
-// Translation rows of the screen's own captions.
-constexpr int kRequestBoard = 36;
-constexpr int kNewRequests = 44;
-constexpr int kGrowNow = 45;
 
 constexpr Color kDim{0.24f, 0.16f, 0.12f, 0.35f};
 constexpr Color kHintBack{1, 1, 1, 0.8f};
@@ -298,7 +294,7 @@ void BottomBar(CutivationManager& manager, FarmArt& art, Transform* root) {
     Image& confirmFace = SheetImage(art, face, "ui", "btn_pink", true);
     auto& confirmLabel = Ui("ComfirmLabel", &face.transform());
     confirmLabel.transform().Stretch(40, 16, 40, 10);
-    Label(confirmLabel, Tr(kRequestBoard), 50, Color::White(), true);
+    Label(confirmLabel, Tr(TranslationIds::RequestBoard), 50, Color::White(), true);
     Button& confirmButton = AddButton(confirm, confirmFace);
     confirmButton.onClick.AddListener([self] {
         if (CutivationManager* m = self.Get()) m->ComfirmButton();
@@ -307,13 +303,14 @@ void BottomBar(CutivationManager& manager, FarmArt& art, Transform* root) {
 
     // The right column: the reroll, always in reach (also while a crop grows
     // and above the open board), and the boost above it while a crop grows.
-    RoundAdButton(art, root, "RerollButton", "btn_round_green", "icon_reroll", Tr(kNewRequests), {-140, 150}, [self] {
-        if (CutivationManager* m = self.Get()) m->AdResetQuest();
-    });
-    GameObject& boost =
-        RoundAdButton(art, root, "AdBoostButton", "btn_round_yellow", "icon_boost", Tr(kGrowNow), {-140, 400}, [self] {
-            if (CutivationManager* m = self.Get()) m->AdBoostFarmTime();
-        });
+    RoundAdButton(art, root, "RerollButton", "btn_round_green", "icon_reroll", Tr(TranslationIds::NewRequests),
+                  {-140, 150}, [self] {
+                      if (CutivationManager* m = self.Get()) m->AdResetQuest();
+                  });
+    GameObject& boost = RoundAdButton(art, root, "AdBoostButton", "btn_round_yellow", "icon_boost",
+                                      Tr(TranslationIds::GrowNow), {-140, 400}, [self] {
+                                          if (CutivationManager* m = self.Get()) m->AdBoostFarmTime();
+                                      });
     boost.SetActive(false);
     manager._adboost = boost.AsRef();
 }
@@ -384,7 +381,7 @@ void Board(CutivationManager& manager, FarmArt& art) {
     SheetImage(art, panel, "farm", "request_board", true);
     auto& title = Ui("BoardTitle", &panel.transform());
     FromTop(title, {620, 90}, 22);
-    Label(title, Tr(kRequestBoard), 50, Brown, true);
+    Label(title, Tr(TranslationIds::RequestBoard), 50, Brown, true);
 
     for (int i = 0; i < CultivationLayoutInfo::CardCount; ++i)
         manager._targetQuest.push_back(MakeRef(&Card(art, &panel.transform(), i)));

@@ -1,11 +1,7 @@
 #include "farm/SwipeHint.h"
 
+#include "core/TranslationIds.h"
 #include "farm/CutivationManager.h"
-
-namespace {
-constexpr int kSwipeToHarvest = 46;
-constexpr int kSwipeToPlant = 47;
-}  // namespace
 
 void SwipeHint::OnEnable() { Apply(); }
 
@@ -18,5 +14,5 @@ void SwipeHint::Apply() {
     const int harvest = manager->_targetState == CutivationState::Harvest ? 1 : 0;
     if (harvest == shown_) return;
     shown_ = harvest;
-    label->text = CutivationManager::Tr(harvest ? kSwipeToHarvest : kSwipeToPlant);
+    label->text = CutivationManager::Tr(harvest ? TranslationIds::SwipeToHarvest : TranslationIds::SwipeToPlant);
 }

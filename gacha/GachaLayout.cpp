@@ -1,5 +1,6 @@
 #include "gacha/GachaLayout.h"
 
+#include "core/TranslationIds.h"
 #include "economy/BusyWhilePaying.h"
 
 #include "presentation/SceneChenger.h"
@@ -21,20 +22,6 @@
 using namespace UiKit;
 
 namespace {
-// Translation rows of the screen's captions.
-constexpr int kClothTab = 6;
-constexpr int kDiamondTab = 12;
-constexpr int kClose = 24;
-constexpr int kDrawOne = 25;
-constexpr int kDrawEleven = 26;
-constexpr int kFreeDraw = 27;
-constexpr int kClothSingle = 28;
-constexpr int kClothEleven = 29;
-constexpr int kDiamondSingle = 30;
-constexpr int kDiamondEleven = 31;
-constexpr int kRates = 32;
-constexpr int kNextFree = 95;
-
 constexpr Color kDim{0.24f, 0.16f, 0.12f, 0.5f};
 constexpr Color kLock{0.42f, 0.29f, 0.23f, 0.85f};
 
@@ -101,10 +88,10 @@ void DrawButton(Transform* parent, Groups& groups, const std::string& name, int 
 // The free draw: usable once an hour; while it cools down a cover shows the time left.
 void AdButton(Transform* parent, GachaController& controller) {
     const Vector2 size{960, 150};
-    auto b = MakeButton(parent, "AdGachaButton", Tr(kFreeDraw), size, Mint, MintShade);
+    auto b = MakeButton(parent, "AdGachaButton", Tr(TranslationIds::FreeDraw), size, Mint, MintShade);
     b.obj.transform().Place({0.5f, 1}, size, {0, -1450}, {0.5f, 1});
     b.label.gameObject().transform().Stretch(130, 0, 40, 0);
-    b.label.gameObject().AddComponent<TranslateText>()._targetID = kFreeDraw;
+    b.label.gameObject().AddComponent<TranslateText>()._targetID = TranslationIds::FreeDraw;
     auto& icon = Ui("Icon", &b.face.gameObject().transform());
     icon.transform().Place({0, 0.5f}, {96, 96}, {40, 0}, {0, 0.5f});
     SheetPicture(icon, "icons", "icon_ad");
@@ -117,7 +104,7 @@ void AdButton(Transform* parent, GachaController& controller) {
     SheetPicture(lockIcon, "icons", "icon_timer");
     auto& lockText = Ui("Label", &lock.transform());
     lockText.transform().Place({0, 0.5f}, {500, 100}, {150, 4}, {0, 0.5f});
-    TrLabel(lockText, kNextFree, 40, Color::White(), true).alignment = TextAlign::Left;
+    TrLabel(lockText, TranslationIds::NextFreeDraw, 40, Color::White(), true).alignment = TextAlign::Left;
     auto& timer = Ui("AdGachaTimer", &lock.transform());
     timer.transform().Place({1, 0.5f}, {220, 100}, {-50, 4}, {1, 0.5f});
     Text& timerText = Label(timer, "", 48, Color::White(), true);
@@ -164,9 +151,10 @@ void DetailWindow(Transform* parent, GachaController& controller) {
     scroll.content = content.AsRef();
     controller._detailContent = content.AsRef();
 
-    auto close = PinkButton(&panel.transform(), "DetailClose", Tr(kClose), {380, 116}, ButtonSoundType::buttonclose);
+    auto close = PinkButton(&panel.transform(), "DetailClose", Tr(TranslationIds::Close), {380, 116},
+                            ButtonSoundType::buttonclose);
     FromBottom(close.obj, {380, 116}, 50);
-    close.label.gameObject().AddComponent<TranslateText>()._targetID = kClose;
+    close.label.gameObject().AddComponent<TranslateText>()._targetID = TranslationIds::Close;
     close.button.onClick.AddListener(On(controller, [](GachaController& c) { c.SwitchDetail(false); }));
 
     controller._detailObject = window.AsRef();
@@ -189,8 +177,8 @@ void GachaLayout() {
     manager.sceneChangerObj = root.AsRef();
     manager.sceneChanger = MakeRef(&changer);
 
-    Tab(t, groups, "ClothTab", 1, kClothTab, -230);
-    Tab(t, groups, "DiamondTab", 2, kDiamondTab, 230);
+    Tab(t, groups, "ClothTab", 1, TranslationIds::Cloth, -230);
+    Tab(t, groups, "DiamondTab", 2, TranslationIds::Diamonds, 230);
 
     auto& cloth = Ui("ClothMachine", t);
     FromTop(cloth, {560, 760}, 450);
@@ -201,17 +189,18 @@ void GachaLayout() {
     SheetPicture(diamond, "gacha", "gacha_machine_diamond");
     groups.Rare(diamond);
 
-    auto rates = MakeButton(t, "RateButton", Tr(kRates), {220, 96}, Cream, PanelEdge);
+    auto rates = MakeButton(t, "RateButton", Tr(TranslationIds::Rates), {220, 96}, Cream, PanelEdge);
     rates.obj.transform().Place({1, 1}, {220, 96}, {-40, -460}, {1, 1});
     rates.label.color = Brown;
     rates.label.fontSize = 38;
-    rates.label.gameObject().AddComponent<TranslateText>()._targetID = kRates;
+    rates.label.gameObject().AddComponent<TranslateText>()._targetID = TranslationIds::Rates;
     rates.button.onClick.AddListener(On(controller, [](GachaController& c) { c.SwitchDetail(true); }));
 
-    DrawButton(t, groups, "SingleButton", kDrawOne, kClothSingle, kDiamondSingle, Pink, PinkShade, -245,
-               [](GachaController& c) { c.DrawGacha(); });
-    DrawButton(t, groups, "ElevenButton", kDrawEleven, kClothEleven, kDiamondEleven, Color::Hex(0xB59AE0),
-               Color::Hex(0x9479C2), 245, [](GachaController& c) { c.DrawGacha_Eleven(); });
+    DrawButton(t, groups, "SingleButton", TranslationIds::DrawOne, TranslationIds::ClothSinglePrice,
+               TranslationIds::DiamondSinglePrice, Pink, PinkShade, -245, [](GachaController& c) { c.DrawGacha(); });
+    DrawButton(t, groups, "ElevenButton", TranslationIds::DrawEleven, TranslationIds::ClothElevenPrice,
+               TranslationIds::DiamondElevenPrice, Color::Hex(0xB59AE0), Color::Hex(0x9479C2), 245,
+               [](GachaController& c) { c.DrawGacha_Eleven(); });
     AdButton(t, controller);
 
     HomeReturnButton(t, {420, 124}, 90);

@@ -1,5 +1,6 @@
 #include "gacha/GachaSelectLayout.h"
 
+#include "core/TranslationIds.h"
 #include "presentation/ChangeScene.h"
 #include "gacha/GachaSelect.h"
 #include "platform/GameObject.h"
@@ -14,10 +15,6 @@
 using namespace UiKit;
 
 namespace {
-constexpr int kChoose = 33;
-constexpr int kClothSingle = 28;
-constexpr int kDiamondSingle = 30;
-constexpr int kDrawOne = 25;
 
 // One gacha's banner: pressing it picks the gacha and opens the gacha screen.
 void Banner(Transform* parent, GachaSelect& select, ChangeScene& change, const std::string& name, int gachaId,
@@ -40,7 +37,7 @@ void Banner(Transform* parent, GachaSelect& select, ChangeScene& change, const s
     SheetPicture(iconObj, "icons", icon);
     auto& draw = Ui("Draw", &caption.transform());
     draw.transform().Place({0, 0.5f}, {220, 80}, {104, 0}, {0, 0.5f});
-    TrLabel(draw, kDrawOne, 38, Brown, true);
+    TrLabel(draw, TranslationIds::DrawOne, 38, Brown, true);
     auto& price = Ui("Price", &caption.transform());
     price.transform().Place({1, 0.5f}, {300, 80}, {-28, 0}, {1, 0.5f});
     TrLabel(price, priceId, 42, PinkShade, true);
@@ -73,12 +70,12 @@ void GachaSelectLayout() {
     Fill(title, Color{1, 1, 1, 0.9f}, 55);
     auto& titleText = Ui("Text", &title.transform());
     titleText.transform().Stretch(30, 0, 30, 0);
-    TrLabel(titleText, kChoose, 52, Brown, true);
+    TrLabel(titleText, TranslationIds::ChooseGacha, 52, Brown, true);
 
     Banner(t, select, toGacha, "SelectCloth", 1, "gacha_banner_cloth", "gacha_machine_cloth", "icon_cloth",
-           kClothSingle, 420);
+           TranslationIds::ClothSinglePrice, 420);
     Banner(t, select, toGacha, "SelectDiamond", 2, "gacha_banner_diamond", "gacha_machine_diamond", "icon_diamond",
-           kDiamondSingle, 920);
+           TranslationIds::DiamondSinglePrice, 920);
 
     HomeReturnButton(t, {420, 124}, 110);
 }

@@ -32,16 +32,6 @@
 namespace PopupLayouts {
 namespace {
 
-// Translation rows of the popups.
-constexpr int kOptionsTitle = 22;
-constexpr int kClose = 24;
-constexpr int kMusic = 69;
-constexpr int kEffects = 70;
-constexpr int kUserCode = 71;
-constexpr int kTerms = 72;
-constexpr int kPolicy = 73;
-constexpr int kPaymentNotice = 74;
-
 constexpr Color kPanel = UiKit::Panel;
 constexpr Color kPanelEdge = UiKit::PanelEdge;
 constexpr Color kPink = UiKit::Pink;
@@ -180,8 +170,8 @@ GameObject& BuildPage(Popups kind, int titleId, const std::string& linkSetting, 
             });
         }
 
-        ButtonParts close =
-            PinkButton(&f.panel.transform(), "CloseButton", Tr(kClose), {420, 124}, ButtonSoundType::buttonclose);
+        ButtonParts close = PinkButton(&f.panel.transform(), "CloseButton", Tr(TranslationIds::Close), {420, 124},
+                                       ButtonSoundType::buttonclose);
         FromBottom(close.obj, {420, 124}, 70);
         view._btnClose = MakeRef(&close.button);
         return f.root;
@@ -223,13 +213,14 @@ GameObject& BuildPopupMessage() {
 }
 
 GameObject& BuildPopupSikin() {
-    return BuildPage(Popups::PopupSikin, kPaymentNotice, "links.info", TranslationIds::PaymentNoticeText);
+    return BuildPage(Popups::PopupSikin, TranslationIds::PaymentNotice, "links.info",
+                     TranslationIds::PaymentNoticeText);
 }
 GameObject& BuildPopupPolicy() {
-    return BuildPage(Popups::PopupPolicy, kPolicy, "links.policy", TranslationIds::PrivacyText);
+    return BuildPage(Popups::PopupPolicy, TranslationIds::PrivacyPolicy, "links.policy", TranslationIds::PrivacyText);
 }
 GameObject& BuildPopupKiyaku() {
-    return BuildPage(Popups::PopupKiyaku, kTerms, "links.terms", TranslationIds::TermsText);
+    return BuildPage(Popups::PopupKiyaku, TranslationIds::TermsOfUse, "links.terms", TranslationIds::TermsText);
 }
 
 GameObject& BuildPopupOption() {
@@ -240,7 +231,7 @@ GameObject& BuildPopupOption() {
 
         auto& title = Ui("Title", panel);
         FromTop(title, {780, 120}, 50);
-        Label(title, Tr(kOptionsTitle), 58, kBrown, true);
+        Label(title, Tr(TranslationIds::MenuOptions), 58, kBrown, true);
 
         // The sliders start where the mixer is, so setting them from the
         // player record passes a saved volume on to the mixer.
@@ -251,7 +242,7 @@ GameObject& BuildPopupOption() {
 
         auto& bgmLabel = Ui("BgmLabel", panel);
         FromTop(bgmLabel, {700, 70}, 200);
-        Label(bgmLabel, Tr(kMusic), 42, kBrown).alignment = TextAlign::Left;
+        Label(bgmLabel, Tr(TranslationIds::Music), 42, kBrown).alignment = TextAlign::Left;
         Slider& bgm = MakeSlider(panel, "BgmSlider", {700, 90}, 275, bgmNow);
         bgm.onValueChanged.AddListener([self](float) {
             if (PopupOption* p = self.Get()) p->ChangeBGMVolume();
@@ -259,17 +250,17 @@ GameObject& BuildPopupOption() {
 
         auto& seLabel = Ui("SeLabel", panel);
         FromTop(seLabel, {700, 70}, 400);
-        Label(seLabel, Tr(kEffects), 42, kBrown).alignment = TextAlign::Left;
+        Label(seLabel, Tr(TranslationIds::SoundEffects), 42, kBrown).alignment = TextAlign::Left;
         Slider& se = MakeSlider(panel, "SeSlider", {700, 90}, 475, seNow);
         se.onValueChanged.AddListener([self](float) {
             if (PopupOption* p = self.Get()) p->ChangeSeVolume();
         });
 
-        ButtonParts kiyaku = PinkButton(panel, "KiyakuButton", Tr(kTerms), {660, 112});
+        ButtonParts kiyaku = PinkButton(panel, "KiyakuButton", Tr(TranslationIds::TermsOfUse), {660, 112});
         FromTop(kiyaku.obj, {660, 112}, 600);
-        ButtonParts policy = PinkButton(panel, "PolicyButton", Tr(kPolicy), {660, 112});
+        ButtonParts policy = PinkButton(panel, "PolicyButton", Tr(TranslationIds::PrivacyPolicy), {660, 112});
         FromTop(policy.obj, {660, 112}, 728);
-        ButtonParts sikin = PinkButton(panel, "SikinButton", Tr(kPaymentNotice), {660, 112});
+        ButtonParts sikin = PinkButton(panel, "SikinButton", Tr(TranslationIds::PaymentNotice), {660, 112});
         FromTop(sikin.obj, {660, 112}, 856);
         // Support by mail, where a player looks for help.
         ButtonParts contact = MakeButton(panel, "ContactButton", Tr(TranslationIds::ContactUs), {660, 112}, UiKit::Mint,
@@ -283,13 +274,14 @@ GameObject& BuildPopupOption() {
 
         auto& codeLabel = Ui("UserCodeLabel", panel);
         FromTop(codeLabel, {780, 60}, 1130);
-        Label(codeLabel, Tr(kUserCode), 36, kBrown, true);
+        Label(codeLabel, Tr(TranslationIds::UserCode), 36, kBrown, true);
         auto& code = Ui("UserCode", panel);
         FromTop(code, {820, 60}, 1188);
         Text& codeText = Label(code, "", 32, kBrown);
         codeText.minFontSize = 18;
 
-        ButtonParts close = PinkButton(panel, "CloseButton", Tr(kClose), {420, 124}, ButtonSoundType::buttonclose);
+        ButtonParts close =
+            PinkButton(panel, "CloseButton", Tr(TranslationIds::Close), {420, 124}, ButtonSoundType::buttonclose);
         FromBottom(close.obj, {420, 124}, 60);
 
         popup._bgmSlider = MakeRef(&bgm);

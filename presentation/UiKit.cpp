@@ -1,5 +1,6 @@
 #include "presentation/UiKit.h"
 
+#include "core/TranslationIds.h"
 #include "presentation/ChangeScene.h"
 #include "core/GameManager.h"
 #include "core/PlayerDataService.h"
@@ -139,11 +140,10 @@ ButtonParts PinkButton(Transform* parent, const std::string& name, const std::st
 }
 
 ChangeScene& HomeReturnButton(Transform* parent, Vector2 size, float bottom) {
-    constexpr int kBack = 23;
-    auto back = PinkButton(parent, "ReturnButton", Tr(kBack), size, ButtonSoundType::buttonclose);
+    auto back = PinkButton(parent, "ReturnButton", Tr(TranslationIds::Back), size, ButtonSoundType::buttonclose);
     FromBottom(back.obj, size, bottom);
     back.button.backKey = true;
-    back.label.gameObject().AddComponent<TranslateText>()._targetID = kBack;
+    back.label.gameObject().AddComponent<TranslateText>()._targetID = TranslationIds::Back;
     auto& home = back.obj.AddComponent<ChangeScene>();
     home.sceneName = Scenes::Home;
     Ref<ChangeScene> homeRef = MakeRef(&home);

@@ -4,6 +4,7 @@
 // rebuilt from fresh counts, nothing changed when the cloth is short or the
 // count to sell is out of range).
 #include "collection/CollectionContent.h"
+#include "core/TranslationIds.h"
 #include "collection/CollectionController.h"
 #include "collection/CollectionLayout.h"
 #include "collection/CollectionManager.h"
@@ -412,7 +413,7 @@ TEST_F(CollectionTest, BuyingAgainstTheCloth) {
             EXPECT_TRUE(WindowOpen(Screen()._viewWindow)) << c.what;
             PopupMessage* popup = Popup();
             ASSERT_NE(popup, nullptr) << c.what;
-            EXPECT_EQ(popup->_text->text, UiKit::Tr(CollectionManager::NotEnoughClothId)) << c.what;
+            EXPECT_EQ(popup->_text->text, UiKit::Tr(TranslationIds::NotEnoughCloth)) << c.what;
             GameObject::Destroy(&popup->gameObject());
             engine.RunFrames(1);
         }

@@ -2,6 +2,7 @@
 // the not-enough-diamonds popup that leaves everything as it was, and the
 // header's cloth "+" opening the shop.
 #include "platform/MainThread.h"
+#include "core/TranslationIds.h"
 #include "core/GameManager.h"
 #include "core/MasterDataService.h"
 #include "core/PlayerDataEntity.h"
@@ -112,7 +113,7 @@ TEST_F(ClothShopTest, TheHeadersClothPlusOpensTheShopWithThePackLabels) {
     ASSERT_NE(plus, nullptr);
     ASSERT_TRUE(plus->GetComponent<Button>()->Click());
     EXPECT_TRUE(shop->IsOpen());
-    const std::string unit = UiKit::Tr(ClothShopCore::ClothUnitId);
+    const std::string unit = UiKit::Tr(TranslationIds::ClothUnit);
     ASSERT_FALSE(unit.empty());
     const std::vector<std::string> amounts = {"500", "2500", "7200", "16250", "31500"};
     for (size_t k = 0; k < amounts.size(); ++k) EXPECT_EQ(shop->_countText[k]->text, amounts[k] + unit) << k;
@@ -195,9 +196,9 @@ TEST_F(ClothShopTest, TooFewDiamondsShowsThePopupAndChangesNothing) {
     PopupMessage* popup = Popup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->_text->text,
-              UiKit::Tr(ClothShopCore::NotEnoughDiamondsId) + "\n" + UiKit::Tr(ClothShopCore::GetDiamondsId));
+              UiKit::Tr(TranslationIds::NotEnoughDiamonds) + "\n" + UiKit::Tr(TranslationIds::GetDiamondsInShop));
     ASSERT_TRUE(popup->_button2->activeSelf());
-    EXPECT_EQ(popup->_buttonmes2->text, UiKit::Tr(ClothShopCore::CancelId));
+    EXPECT_EQ(popup->_buttonmes2->text, UiKit::Tr(TranslationIds::Cancel));
     ASSERT_TRUE(popup->_btnClose2->Click());
     engine.RunFrames(2);
     EXPECT_EQ(Popup(), nullptr) << "the second button closes it";
