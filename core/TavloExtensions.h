@@ -139,39 +139,52 @@ public:
     // Builds the popup whose address is the name of `popup` at the top level of
     // the current scene, in a later frame. Once it exists (its own creation step
     // has run), onLoad, when given, receives the popup's component T. When the
-    // popup cannot be built, or has no T, the error is logged and onLoad is
-    // never called.
+    // popup cannot be built, or has no T, the error is logged and onFailed (when
+    // given) is called with the reason instead: exactly one of the two, once.
     template <class T>
-    static void Open(Popups popup, std::function<void(T&)> onLoad = nullptr) {
-        OpenPopupObject(popup, [onLoad = std::move(onLoad)](GameObject& obj) {
-            T* component = obj.GetComponent<T>();
-            if (!component) {
-                Log::Error("[Open] popup \"" + obj.name + "\" has not the component asked for");
-                return;
-            }
-            if (onLoad) onLoad(*component);
-        });
+    static void Open(Popups popup, std::function<void(T&)> onLoad = nullptr,
+                     std::function<void(const std::string& reason)> onFailed = nullptr) {
+        OpenPopupObject(
+            popup,
+            [onLoad = std::move(onLoad), onFailed](GameObject& obj) {
+                T* component = obj.GetComponent<T>();
+                if (!component) {
+                    const std::string reason = "[Open] popup \"" + obj.name + "\" has not the component asked for";
+                    Log::Error(reason);
+                    if (onFailed) onFailed(reason);
+                    return;
+                }
+                if (onLoad) onLoad(*component);
+            },
+            onFailed);
     }
     // The same without the component: onCreated receives the popup's screen object.
-    static void OpenPopupObject(Popups popup, std::function<void(GameObject&)> onCreated);
+    static void OpenPopupObject(Popups popup, std::function<void(GameObject&)> onCreated,
+                                std::function<void(const std::string& reason)> onFailed = nullptr);
 
     // ---- Pictures (presentation/TavloExtensionsImages.cpp) ----
     // Loads arrive in a later frame. A target destroyed meanwhile is skipped.
+    // Each load answers once: onComplete, or onFailed (when given) with the
+    // reason, which is already in the log.
 
     // Appends every sprite of the sheet at sheetName to spr, in the sheet's
     // order, then calls onComplete. An empty name logs "Path null Error"; a
     // sheet that cannot be loaded is logged by the asset loader. Neither ever
-    // calls onComplete.
+    // calls onComplete: onFailed gets the reason in a later frame.
     static void LoadSplitSprites(std::shared_ptr<std::vector<Sprite>> spr, const std::string& sheetName,
-                                 std::function<void()> onComplete = nullptr);
+                                 std::function<void()> onComplete = nullptr,
+                                 std::function<void(const std::string& reason)> onFailed = nullptr);
     // Shows the picture at imageName on img (pivot at the lower-left corner),
     // then calls onComplete (also when img has gone meanwhile). An empty name
-    // logs "Path null Error" and never calls onComplete.
-    static void SetTextureAsync(Image* img, const std::string& imageName, std::function<void()> onComplete = nullptr);
+    // ("Path null Error") or a picture that cannot be loaded leaves img as it
+    // is and never calls onComplete: onFailed gets the reason in a later frame.
+    static void SetTextureAsync(Image* img, const std::string& imageName, std::function<void()> onComplete = nullptr,
+                                std::function<void(const std::string& reason)> onFailed = nullptr);
     // Shows texture on img as a sprite covering all of it, pivot (0, 0); nothing when either is missing.
     static void SetTexture(Image* img, std::shared_ptr<ITexture> texture);
     // Shows the picture at imageName on a scene sprite, pivot at its centre, or
-    // at pivotset (fractions of width and height). An empty name does nothing.
+    // at pivotset (fractions of width and height). An empty name does nothing;
+    // a picture that cannot be loaded leaves the sprite as it is.
     static void SetTextureAsync(SpriteRenderer* sprRenderer, const std::string& imageName);
     static void SetTextureAsync(SpriteRenderer* sprRenderer, const std::string& imageName, Vector2 pivotset);
 

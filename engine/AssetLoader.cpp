@@ -17,8 +17,11 @@
 
 namespace fs = std::filesystem;
 
-void IAssetLoader::Unsupported(const char* kind, const std::string& address) {
-    Log::Error(std::string("This asset loader cannot load a ") + kind + ": \"" + address + "\"");
+void IAssetLoader::Unsupported(const char* kind, const std::string& address, LoadFailed onFailed) {
+    std::string reason = std::string("This asset loader cannot load a ") + kind + ": \"" + address + "\"";
+    Log::Error(reason);
+    if (onFailed)
+        Platform::MainThread().Post([onFailed = std::move(onFailed), reason = std::move(reason)] { onFailed(reason); });
 }
 
 namespace engine {
@@ -99,7 +102,7 @@ std::optional<std::string> CombineTables(const std::string& dir, const std::stri
 
 std::optional<std::string> Text(State& s, const std::string& address, std::string& why) {
     if (!CheckAddress(address, "text asset")) {
-        why = "not a valid address";
+        why = "Not a valid text asset address: \"" + address + "\"";
         return std::nullopt;
     }
     const std::string bundled = s.Path("master/" + address + ".json");
@@ -125,79 +128,100 @@ std::string PicturePath(const State& s, const std::string& address) {
     return s.Path("art/" + address + (hasExt ? "" : ".png"));
 }
 
-// The file of a picture address; "" after a logged error.
-std::string PictureFile(const State& s, const std::string& address, const char* kind) {
-    if (!CheckAddress(address, kind)) return "";
+bool IsCancelled(const std::string& reason) { return reason.rfind(IAssetLoader::CancelledReason, 0) == 0; }
+
+// The reason of a load that is given up because the loader has gone.
+std::string LoaderGone(const std::string& address) {
+    std::string reason = std::string(IAssetLoader::CancelledReason) + ": the asset loader closed before \"" + address +
+                         "\" was answered";
+    Log::Info(reason);
+    return reason;
+}
+
+// The file of a picture address; "" after a logged error (its message in why).
+std::string PictureFile(const State& s, const std::string& address, const char* kind, std::string& why) {
+    if (!CheckAddress(address, kind)) {
+        why = std::string("Not a valid ") + kind + " address: \"" + address + "\"";
+        return "";
+    }
     std::string path = PicturePath(s, address);
     if (!IsFile(path)) {
-        Log::Error(std::string("Asset not found (") + kind + "): \"" + address + "\"");
+        why = std::string("Asset not found (") + kind + "): \"" + address + "\"";
+        Log::Error(why);
         return "";
     }
     return path;
 }
 
-using PictureDone = std::function<void(std::shared_ptr<Texture>)>;
+// The picture, or nullptr and the logged reason.
+using PictureDone = std::function<void(std::shared_ptr<Texture>, const std::string& why)>;
 
-// Hands the picture at path to then: from the cache, decoded at once, or
-// decoded on the worker (then runs in a later frame). After a failure (logged)
-// then gets nullptr.
+// Hands the picture at path to then, exactly once: from the cache, decoded at
+// once, or decoded on the worker (then runs in a later frame). After a failure
+// (logged) then gets nullptr and the reason; a decode the worker dropped, or
+// whose loader has gone, is a cancelled one.
 void WithPicture(const std::shared_ptr<State>& state, const std::string& path, const std::string& address,
                  const char* kind, bool allowWorker, PictureDone then) {
     if (auto t = state->textures.Find(path)) {
-        then(t);
+        then(t, "");
         return;
     }
-    auto finish = [path, address, kind](State& s, std::shared_ptr<Texture> t, const std::string& error) {
-        if (!t) {
-            Log::Error(error);
-            Log::Error(std::string("Asset cannot be decoded (") + kind + "): \"" + address + "\"");
-            return std::shared_ptr<Texture>();
+    auto finish = [path, address, kind](State& s, std::shared_ptr<Texture> t, const std::string& error,
+                                        const PictureDone& done) {
+        if (t) return done(s.textures.Insert(path, std::move(t)), "");
+        if (IsCancelled(error)) {
+            Log::Info(error);
+            return done(nullptr, error);
         }
-        return s.textures.Insert(path, std::move(t));
+        Log::Error(error);
+        std::string why = std::string("Asset cannot be decoded (") + kind + "): \"" + address + "\"";
+        Log::Error(why);
+        done(nullptr, why);
     };
     if (allowWorker && state->decoder) {
         std::weak_ptr<State> weak = state;
         state->decoder->Decode(
-            path, address, [weak, finish, then = std::move(then)](std::shared_ptr<Texture> t, const std::string& e) {
-                if (auto s = weak.lock()) then(finish(*s, std::move(t), e));
+            path, address,
+            [weak, finish, address, then = std::move(then)](std::shared_ptr<Texture> t, const std::string& e) {
+                if (auto s = weak.lock())
+                    finish(*s, std::move(t), e, then);
+                else
+                    then(nullptr, LoaderGone(address));
             });
         return;
     }
     std::string error;
     auto t = Texture::Decode(path, address, &error);
-    then(finish(*state, std::move(t), error));
+    finish(*state, std::move(t), error, then);
 }
 
-// The parsed index of a sheet (read once) and the file of its picture; nullptr after a logged error.
-const SpriteSheet* SheetIndex(State& s, const std::string& address, std::string* picture) {
-    if (!CheckAddress(address, "sprite sheet")) return nullptr;
+// The parsed index of a sheet (read once) and the file of its picture;
+// nullptr after a logged error (its message in why).
+const SpriteSheet* SheetIndex(State& s, const std::string& address, std::string* picture, std::string& why) {
+    auto fail = [&why](std::string message) -> const SpriteSheet* {
+        Log::Error(message);
+        why = std::move(message);
+        return nullptr;
+    };
+    if (!AssetPath::IsSafeRelative(address)) return fail("Not a valid sprite sheet address: \"" + address + "\"");
     const std::string index = s.Path("art/" + address + ".json");
     auto it = s.sheets.find(address);
     if (it == s.sheets.end()) {
-        if (!IsFile(index)) {
-            Log::Error("Asset not found (sprite sheet): \"" + address + "\"");
-            return nullptr;
-        }
+        if (!IsFile(index)) return fail("Asset not found (sprite sheet): \"" + address + "\"");
         auto text = ReadFile(index);
-        if (!text) {
-            Log::Error("Asset cannot be read (sprite sheet): \"" + address + "\"");
-            return nullptr;
-        }
+        if (!text) return fail("Asset cannot be read (sprite sheet): \"" + address + "\"");
         std::string error;
         std::vector<std::string> problems;
         auto sheet = SpriteSheet::Parse(*text, address, &error, &problems);
         for (const auto& p : problems) Log::Error(p);
-        if (!sheet) {
-            Log::Error(error);
-            return nullptr;
-        }
+        if (!sheet) return fail(error);
         it = s.sheets.emplace(address, std::move(*sheet)).first;
     }
     *picture = AssetPath::Join(fs::path(index).parent_path().string(), it->second.Image());
     if (!IsFile(*picture)) {
-        Log::Error("Asset not found (picture of sprite sheet \"" + address + "\"): " + it->second.Image());
+        std::string image = it->second.Image();
         s.sheets.erase(it);
-        return nullptr;
+        return fail("Asset not found (picture of sprite sheet \"" + address + "\"): " + image);
     }
     return &it->second;
 }
@@ -219,16 +243,23 @@ std::optional<std::vector<Sprite>> CutSheet(State& s, const std::string& address
     return sprites;
 }
 
+// Answers then with the sheet's sprites, or failed with the logged reason: exactly one of them, once.
 void LoadSheet(const std::shared_ptr<State>& state, const std::string& address, bool allowWorker,
-               std::function<void(std::vector<Sprite>)> then) {
-    std::string picture;
-    if (!SheetIndex(*state, address, &picture)) return;
+               std::function<void(std::vector<Sprite>)> then, std::function<void(const std::string&)> failed) {
+    std::string picture, why;
+    if (!SheetIndex(*state, address, &picture, why)) return failed(why);
     std::weak_ptr<State> weak = state;
     WithPicture(state, picture, address, "sprite sheet", allowWorker,
-                [weak, address, then = std::move(then)](std::shared_ptr<Texture> t) {
+                [weak, address, then = std::move(then), failed = std::move(failed)](std::shared_ptr<Texture> t,
+                                                                                    const std::string& why) {
+                    if (!t) return failed(why);
                     auto s = weak.lock();
-                    if (!s || !t) return;
-                    if (auto sprites = CutSheet(*s, address, t)) then(std::move(*sprites));
+                    if (!s) return failed(LoaderGone(address));
+                    if (auto sprites = CutSheet(*s, address, t)) return then(std::move(*sprites));
+                    // The index went away while its picture was decoding (a reload of the sheet failed).
+                    std::string gone = "Sprite sheet \"" + address + "\" has no index any more";
+                    Log::Error(gone);
+                    failed(gone);
                 });
 }
 
@@ -239,13 +270,22 @@ void Answered(std::map<std::string, int>& counts, const std::string& key) {
     if (it != counts.end() && --it->second <= 0) counts.erase(it);
 }
 
-// Runs job in a later frame, if the loader still exists then.
+// Runs job in a later frame if the loader still exists then; else the load is
+// cancelled and onFailed gets that answer.
 template <class Job>
-void Later(const std::shared_ptr<State>& state, Job job) {
+void Later(const std::shared_ptr<State>& state, const std::string& address, IAssetLoader::LoadFailed onFailed,
+           Job job) {
     std::weak_ptr<State> weak = state;
-    Platform::MainThread().Post([weak, job = std::move(job)]() mutable {
-        if (auto s = weak.lock()) job(s);
+    Platform::MainThread().Post([weak, address, onFailed = std::move(onFailed), job = std::move(job)]() mutable {
+        if (auto s = weak.lock()) return job(s, onFailed);
+        const std::string reason = LoaderGone(address);
+        if (onFailed) onFailed(reason);
     });
+}
+
+// The one failure answer of a load (the reason is logged already).
+void Fail(const IAssetLoader::LoadFailed& onFailed, const std::string& reason) {
+    if (onFailed) onFailed(reason);
 }
 }  // namespace
 
@@ -259,16 +299,20 @@ std::optional<std::string> AssetLoader::LoadText(const std::string& address) {
     return Text(*state_, address, why);
 }
 std::shared_ptr<Texture> AssetLoader::LoadTexture(const std::string& address) {
-    std::string path = PictureFile(*state_, address, "texture");
+    std::string why;
+    std::string path = PictureFile(*state_, address, "texture", why);
     std::shared_ptr<Texture> out;
     if (!path.empty())
-        WithPicture(state_, path, address, "texture", false, [&](std::shared_ptr<Texture> t) { out = t; });
+        WithPicture(state_, path, address, "texture", false,
+                    [&](std::shared_ptr<Texture> t, const std::string&) { out = t; });
     return out;
 }
 
 std::optional<std::vector<Sprite>> AssetLoader::LoadSprites(const std::string& address) {
     std::optional<std::vector<Sprite>> out;
-    LoadSheet(state_, address, false, [&](std::vector<Sprite> sprites) { out = std::move(sprites); });
+    LoadSheet(
+        state_, address, false, [&](std::vector<Sprite> sprites) { out = std::move(sprites); },
+        [](const std::string&) {});
     return out;
 }
 
@@ -281,64 +325,84 @@ Sprite ResourceSprite(const std::shared_ptr<Texture>& t, const std::string& path
 }  // namespace
 
 std::optional<Sprite> AssetLoader::LoadResourceSprite(const std::string& path) {
-    std::string file = PictureFile(*state_, path, "resource sprite");
+    std::string why;
+    std::string file = PictureFile(*state_, path, "resource sprite", why);
     std::optional<Sprite> out;
     if (!file.empty())
-        WithPicture(state_, file, path, "resource sprite", false, [&](std::shared_ptr<Texture> t) {
+        WithPicture(state_, file, path, "resource sprite", false, [&](std::shared_ptr<Texture> t, const std::string&) {
             if (t) out = ResourceSprite(t, path);
         });
     return out;
 }
 
 void AssetLoader::LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded,
-                                std::function<void(const std::string&)> onFailed) {
-    Later(state_,
-          [address, onLoaded = std::move(onLoaded), onFailed = std::move(onFailed)](const std::shared_ptr<State>& s) {
+                                LoadFailed onFailed) {
+    Later(state_, address, std::move(onFailed),
+          [address, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s, const LoadFailed& failed) {
               std::string why;
               if (auto text = Text(*s, address, why)) {
                   if (onLoaded) onLoaded(*text);
-              } else if (onFailed) {
-                  onFailed(why);
+              } else {
+                  Fail(failed, why);
               }
           });
 }
 
-void AssetLoader::LoadTextureAsync(const std::string& address,
-                                   std::function<void(std::shared_ptr<ITexture>)> onLoaded) {
+void AssetLoader::LoadTextureAsync(const std::string& address, std::function<void(std::shared_ptr<ITexture>)> onLoaded,
+                                   LoadFailed onFailed) {
     const std::string key = PicturePath(*state_, address);
     Asked(state_->pendingPictures, key);
-    Later(state_, [address, key, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s) {
-        std::string path = PictureFile(*s, address, "texture");
-        if (!path.empty())
-            WithPicture(s, path, address, "texture", true, [onLoaded](std::shared_ptr<Texture> t) {
-                if (t && onLoaded) onLoaded(t);
-            });
-        Answered(s->pendingPictures, key);
-    });
+    Later(state_, address, std::move(onFailed),
+          [address, key, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s, const LoadFailed& failed) {
+              std::string why;
+              std::string path = PictureFile(*s, address, "texture", why);
+              if (path.empty()) {
+                  Fail(failed, why);
+              } else {
+                  WithPicture(s, path, address, "texture", true,
+                              [onLoaded, failed](std::shared_ptr<Texture> t, const std::string& why) {
+                                  if (!t) return Fail(failed, why);
+                                  if (onLoaded) onLoaded(t);
+                              });
+              }
+              Answered(s->pendingPictures, key);
+          });
 }
 
-void AssetLoader::LoadSpritesAsync(const std::string& address,
-                                   std::function<void(const std::vector<Sprite>&)> onLoaded) {
+void AssetLoader::LoadSpritesAsync(const std::string& address, std::function<void(const std::vector<Sprite>&)> onLoaded,
+                                   LoadFailed onFailed) {
     Asked(state_->pendingSheets, address);
-    Later(state_, [address, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s) {
-        LoadSheet(s, address, true, [onLoaded](std::vector<Sprite> sprites) {
-            if (onLoaded) onLoaded(sprites);
-        });
-        Answered(s->pendingSheets, address);
-    });
+    Later(state_, address, std::move(onFailed),
+          [address, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s, const LoadFailed& failed) {
+              LoadSheet(
+                  s, address, true,
+                  [onLoaded](std::vector<Sprite> sprites) {
+                      if (onLoaded) onLoaded(sprites);
+                  },
+                  [failed](const std::string& why) { Fail(failed, why); });
+              Answered(s->pendingSheets, address);
+          });
 }
 
-void AssetLoader::LoadResourceSpriteAsync(const std::string& path, std::function<void(const Sprite&)> onLoaded) {
+void AssetLoader::LoadResourceSpriteAsync(const std::string& path, std::function<void(const Sprite&)> onLoaded,
+                                          LoadFailed onFailed) {
     const std::string key = PicturePath(*state_, path);
     Asked(state_->pendingPictures, key);
-    Later(state_, [path, key, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s) {
-        std::string file = PictureFile(*s, path, "resource sprite");
-        if (!file.empty())
-            WithPicture(s, file, path, "resource sprite", true, [path, onLoaded](std::shared_ptr<Texture> t) {
-                if (t && onLoaded) onLoaded(ResourceSprite(t, path));
-            });
-        Answered(s->pendingPictures, key);
-    });
+    Later(state_, path, std::move(onFailed),
+          [path, key, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s, const LoadFailed& failed) {
+              std::string why;
+              std::string file = PictureFile(*s, path, "resource sprite", why);
+              if (file.empty()) {
+                  Fail(failed, why);
+              } else {
+                  WithPicture(s, file, path, "resource sprite", true,
+                              [path, onLoaded, failed](std::shared_ptr<Texture> t, const std::string& why) {
+                                  if (!t) return Fail(failed, why);
+                                  if (onLoaded) onLoaded(ResourceSprite(t, path));
+                              });
+              }
+              Answered(s->pendingPictures, key);
+          });
 }
 
 void AssetLoader::DecodeInBackground(bool enabled) {
@@ -357,17 +421,20 @@ void AssetLoader::RegisterObjectFactory(const std::string& address, ObjectFactor
     state_->factories[address] = std::move(factory);
 }
 
-void AssetLoader::InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated) {
-    Later(state_, [address, onCreated = std::move(onCreated)](const std::shared_ptr<State>& s) {
-        auto it = s->factories.find(address);
-        if (it == s->factories.end()) {
-            Log::Error("Asset not found (object): \"" + address + "\"");
-            return;
-        }
-        ObjectFactory factory = it->second;  // the factory may register others
-        GameObject& obj = factory();
-        if (onCreated) onCreated(obj);
-    });
+void AssetLoader::InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated,
+                                   LoadFailed onFailed) {
+    Later(state_, address, std::move(onFailed),
+          [address, onCreated = std::move(onCreated)](const std::shared_ptr<State>& s, const LoadFailed& failed) {
+              auto it = s->factories.find(address);
+              if (it == s->factories.end()) {
+                  const std::string why = "Asset not found (object): \"" + address + "\"";
+                  Log::Error(why);
+                  return Fail(failed, why);
+              }
+              ObjectFactory factory = it->second;  // the factory may register others
+              GameObject& obj = factory();
+              if (onCreated) onCreated(obj);
+          });
 }
 
 bool AssetLoader::Exists(const std::string& address) const {

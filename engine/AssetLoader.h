@@ -17,11 +17,12 @@ namespace engine {
 //   text "GameMaster"        -> <root>/master/GameMaster.json (or, when there
 //                               is no bundle, every table file of <root>/master
 //                               as one object keyed by table name)
-// Every request is answered through the main-thread queue in a later frame;
-// the file work happens then too (or on the decoding thread, see
-// DecodeInBackground), so nothing runs inside the request. A
-// missing or malformed asset is logged with its address and the completion is
-// never called (a text load answers its onFailed instead). Addresses that leave the asset folder are refused.
+// Every request is answered exactly once (see IAssetLoader) through the
+// main-thread queue in a later frame; the file work happens then too (or on the
+// decoding thread, see DecodeInBackground), so nothing runs inside the request.
+// A missing or malformed asset is logged with its address and answered to
+// onFailed with that message. Addresses that leave the asset folder are refused
+// the same way.
 class AssetLoader final : public IAssetLoader {
 public:
     explicit AssetLoader(std::string root);
@@ -33,18 +34,21 @@ public:
 
     // IAssetLoader
     void LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded,
-                       std::function<void(const std::string& reason)> onFailed = nullptr) override;
+                       LoadFailed onFailed = nullptr) override;
     bool Exists(const std::string& address) const override;
-    void LoadTextureAsync(const std::string& address, std::function<void(std::shared_ptr<ITexture>)> onLoaded) override;
-    void LoadSpritesAsync(const std::string& address,
-                          std::function<void(const std::vector<Sprite>&)> onLoaded) override;
-    void LoadResourceSpriteAsync(const std::string& path, std::function<void(const Sprite&)> onLoaded) override;
+    void LoadTextureAsync(const std::string& address, std::function<void(std::shared_ptr<ITexture>)> onLoaded,
+                          LoadFailed onFailed = nullptr) override;
+    void LoadSpritesAsync(const std::string& address, std::function<void(const std::vector<Sprite>&)> onLoaded,
+                          LoadFailed onFailed = nullptr) override;
+    void LoadResourceSpriteAsync(const std::string& path, std::function<void(const Sprite&)> onLoaded,
+                                 LoadFailed onFailed = nullptr) override;
     void RegisterObjectFactory(const std::string& address, ObjectFactory factory) override;
-    void InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated) override;
+    void InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated,
+                          LoadFailed onFailed = nullptr) override;
     size_t ReleaseUnused() override;
 
     // The same loads, at once (engine code and tests). They log and return
-    // nothing on failure, like the asynchronous forms.
+    // nothing on failure.
     std::optional<std::string> LoadText(const std::string& address);
     std::shared_ptr<Texture> LoadTexture(const std::string& address);
     std::optional<std::vector<Sprite>> LoadSprites(const std::string& address);
@@ -56,7 +60,8 @@ public:
     // Window runs: decode pictures on a worker thread (their answers then come
     // a frame or more later, when decoding is done). Off by default and in
     // headless runs, where every answer comes in the next frame. Needs the
-    // main-thread queue installed.
+    // main-thread queue installed. Turning it off cancels the pictures still
+    // waiting for the worker (their loads answer onFailed, cancelled).
     void DecodeInBackground(bool enabled);
 
     struct State;

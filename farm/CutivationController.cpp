@@ -42,10 +42,23 @@ std::string CutivationController::FlavorText(int i) const {
 }
 
 Routine CutivationController::LoadIcon(int index) {
-    auto loaded = std::make_shared<std::optional<Sprite>>();
-    Platform::Assets().LoadResourceSpriteAsync(Fill(IconPath, index), [loaded](const Sprite& s) { *loaded = s; });
-    while (!loaded->has_value()) co_await NextFrame();
-    if (Image* icon = RecquestItemIcon[index].Get()) icon->sprite = **loaded;
+    // The load answers once: the sprite, or a failure (already logged) that
+    // leaves the icon as it is.
+    struct Answer {
+        bool answered = false;
+        std::optional<Sprite> sprite;
+    };
+    auto answer = std::make_shared<Answer>();
+    Platform::Assets().LoadResourceSpriteAsync(
+        Fill(IconPath, index),
+        [answer](const Sprite& s) {
+            answer->answered = true;
+            answer->sprite = s;
+        },
+        [answer](const std::string&) { answer->answered = true; });
+    while (!answer->answered) co_await NextFrame();
+    if (!answer->sprite) co_return;
+    if (Image* icon = RecquestItemIcon[index].Get()) icon->sprite = *answer->sprite;
     Log::Info("end load");
 }
 

@@ -244,14 +244,9 @@ void GachaController::Reveal(const CostumeParts& prize) {
     const std::string thumb = prize.ThumbName.empty() ? "" : prize.ThumbName[0];
     const std::string name = prize.CostumeName;
     const std::string rare = prize.Rare;
-    auto sprites = std::make_shared<std::vector<Sprite>>();
-    TavloExtensions::LoadSplitSprites(sprites, sheet, [sprites, thumb, name, rare] {
-        Sprite picture;
-        for (const Sprite& s : *sprites) {
-            if (s.name != thumb) continue;
-            picture = s;
-            break;
-        }
+    // The prize is revealed once its thumbnail sheet has answered; without the
+    // picture (a sheet that cannot load) it is still revealed, by name and rarity.
+    auto play = [name, rare](const Sprite& picture) {
         ItemEffect* reveal = ItemEffect::main.Get();
         if (!reveal) {
             Log::Error("[DrawGacha] Error: no reveal panel for \"" + name + "\"");
@@ -259,7 +254,20 @@ void GachaController::Reveal(const CostumeParts& prize) {
         }
         reveal->PlayAnimation(
             picture, name, UiKit::Tr(TranslationIds::GachaRevealTitle), [] { Log::Info("ガチャ"); }, rare);
-    });
+    };
+    auto sprites = std::make_shared<std::vector<Sprite>>();
+    TavloExtensions::LoadSplitSprites(
+        sprites, sheet,
+        [sprites, thumb, play] {
+            Sprite picture;
+            for (const Sprite& s : *sprites) {
+                if (s.name != thumb) continue;
+                picture = s;
+                break;
+            }
+            play(picture);
+        },
+        [play](const std::string&) { play(Sprite{}); });
 }
 
 void GachaController::NotEnough(int gachaId) {

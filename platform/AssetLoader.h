@@ -8,35 +8,54 @@
 
 class GameObject;
 
-// Loads authored assets by address. Completions are queued to the main thread
-// and run in a later frame, never inside the request. A missing or broken
-// address is written to the log (with the address) and the completion is
-// never called; a text load answers that failure to onFailed (with the
-// logged reason), if given, in a later frame.
+// Loads authored assets by address.
+//
+// Every load answers exactly once, on the main thread in a later frame (never
+// inside the request): the success completion with the asset, or onFailed with
+// the reason. The loader has already logged that reason, so a caller only
+// decides what the screen does without the asset. Either completion may be
+// left empty; the other answer still counts as the one answer.
+//
+// - A missing address, a damaged file, an address outside the asset folder and
+//   a kind of asset this loader cannot serve all answer onFailed.
+// - A load served from the cache answers like any other, in a later frame.
+// - A load that is cancelled (the loader stops decoding pictures or is
+//   destroyed before the answer is due) answers onFailed with a reason that
+//   starts with CancelledReason.
+// - A scene change cancels nothing: a load asked for by the scene being left
+//   still answers. Its completions must hold a Ref to what they fill in (a
+//   handle is empty once its object is destroyed or on its way out), so no
+//   answer reaches an object of the old scene.
 class IAssetLoader {
 public:
+    // The failure answer of a load: why the asset did not load.
+    using LoadFailed = std::function<void(const std::string& reason)>;
+    static constexpr const char* CancelledReason = "cancelled";
+
     virtual ~IAssetLoader() = default;
     // A data asset's text (the master data "GameMaster" arrives as JSON text).
     virtual void LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded,
-                               std::function<void(const std::string& reason)> onFailed = nullptr) = 0;
+                               LoadFailed onFailed = nullptr) = 0;
     // Whether an address exists at all (tools and checks).
     virtual bool Exists(const std::string& address) const = 0;
 
     // A picture by address (a baked PNG).
-    virtual void LoadTextureAsync(const std::string& address, std::function<void(std::shared_ptr<ITexture>)> onLoaded) {
+    virtual void LoadTextureAsync(const std::string& address, std::function<void(std::shared_ptr<ITexture>)> onLoaded,
+                                  LoadFailed onFailed = nullptr) {
         (void)onLoaded;
-        Unsupported("texture", address);
+        Unsupported("texture", address, std::move(onFailed));
     }
     // Every sprite of the sprite sheet at address, in the sheet's order.
-    virtual void LoadSpritesAsync(const std::string& address,
-                                  std::function<void(const std::vector<Sprite>&)> onLoaded) {
+    virtual void LoadSpritesAsync(const std::string& address, std::function<void(const std::vector<Sprite>&)> onLoaded,
+                                  LoadFailed onFailed = nullptr) {
         (void)onLoaded;
-        Unsupported("sprite sheet", address);
+        Unsupported("sprite sheet", address, std::move(onFailed));
     }
     // One sprite from the resource folders by path (the whole picture, pivot at its centre).
-    virtual void LoadResourceSpriteAsync(const std::string& path, std::function<void(const Sprite&)> onLoaded) {
+    virtual void LoadResourceSpriteAsync(const std::string& path, std::function<void(const Sprite&)> onLoaded,
+                                         LoadFailed onFailed = nullptr) {
         (void)onLoaded;
-        Unsupported("resource sprite", path);
+        Unsupported("resource sprite", path, std::move(onFailed));
     }
 
     // Screen objects built by address (popups). The factory builds the object
@@ -45,12 +64,13 @@ public:
     using ObjectFactory = std::function<GameObject&()>;
     virtual void RegisterObjectFactory(const std::string& address, ObjectFactory factory) {
         (void)factory;
-        Unsupported("object factory", address);
+        Unsupported("object factory", address, nullptr);
     }
     // Builds the object of address in a later frame and passes it on.
-    virtual void InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated) {
+    virtual void InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated,
+                                  LoadFailed onFailed = nullptr) {
         (void)onCreated;
-        Unsupported("object", address);
+        Unsupported("object", address, std::move(onFailed));
     }
 
     // Unloads every loaded picture that no sprite or holder refers to any more
@@ -58,6 +78,7 @@ public:
     virtual size_t ReleaseUnused() { return 0; }
 
 protected:
-    // A loader that only serves data: a picture request is an error naming the address.
-    static void Unsupported(const char* kind, const std::string& address);
+    // A loader that only serves data: a picture request is an error naming the
+    // address, answered to onFailed in a later frame.
+    static void Unsupported(const char* kind, const std::string& address, LoadFailed onFailed);
 };

@@ -15,7 +15,6 @@ Component* TargetOf(const SpritePack& p) { return p.TargetSprite.Get(); }
 void Assign(const ImagePack& p, const Sprite& s) { p.TargetImage->sprite = s; }
 void Assign(const SpritePack& p, const Sprite& s) { p.TargetSprite->sprite = s; }
 
-// Still there, and not on its way out at the end of this frame.
 // The first sprite of that name, or no sprite.
 Sprite Named(const std::vector<Sprite>& cache, const std::string& name) {
     for (const Sprite& s : cache)
@@ -32,7 +31,6 @@ std::string DescribeCache(const std::vector<Sprite>& cache) {
     return line + "]";
 }
 
-const char* TimeoutName(bool image) { return image ? "ImageSheetTimeout" : "SpriteSheetTimeout"; }
 const char* LoopName(bool image) { return image ? "[LoadingImage]" : "[LoadingSprite]"; }
 }  // namespace
 
@@ -74,15 +72,8 @@ void ImageLoader::Work(std::deque<Pack>& queue, bool image) {
         if (cachePath != request.LoadSheetPath) {
             // A sheet that failed before is tried again: the failure may
             // have been a passing one (a busy disk, a sheet installed late).
-            const std::string& sheet = request.LoadSheetPath;
-            if (!Platform::Assets().Exists(sheet)) {
-                const size_t dropped = DropSheet(image, sheet);
-                Log::Error(std::string(LoopName(image)) + " Error: sprite sheet \"" + sheet + "\" is not found; " +
-                           std::to_string(dropped) + " request(s) dropped");
-                continue;
-            }
-            StartSheetLoad(image, sheet);
-            return;  // the request stays first until its sheet is there
+            StartSheetLoad(image, request.LoadSheetPath);
+            return;  // the request stays first until its sheet answers
         }
         Log::Info("キャッシュから読み込み");
         if (image) Log::Info(DescribeCache(cache));
@@ -94,27 +85,21 @@ void ImageLoader::Work(std::deque<Pack>& queue, bool image) {
 }
 
 void ImageLoader::StartSheetLoad(bool image, const std::string& sheet) {
-    const uint64_t serial = ++(image ? imageLoadSerial_ : spriteLoadSerial_);
     ++(image ? imageSheetLoads_ : spriteSheetLoads_);
-    // The sprites land in a list of their own first, so an answer that comes
-    // after the load was given up never reaches the cache.
     auto fresh = std::make_shared<std::vector<Sprite>>();
     Ref<ImageLoader> self = MakeRef(this);
-    TavloExtensions::LoadSplitSprites(fresh, sheet, [self, fresh, image, serial, sheet] {
-        ImageLoader* loader = self.Get();
-        if (loader) loader->SheetLoaded(image, serial, sheet, *fresh);
-    });
-    Invoke(TimeoutName(image), SheetLoadTimeout, [this, image, serial, sheet] { SheetFailed(image, serial, sheet); });
+    // Exactly one of the two answers comes; a loader that has gone takes neither.
+    TavloExtensions::LoadSplitSprites(
+        fresh, sheet,
+        [self, fresh, image, sheet] {
+            if (ImageLoader* loader = self.Get()) loader->SheetLoaded(image, sheet, *fresh);
+        },
+        [self, image, sheet](const std::string& reason) {
+            if (ImageLoader* loader = self.Get()) loader->SheetFailed(image, sheet, reason);
+        });
 }
 
-void ImageLoader::SheetLoaded(bool image, uint64_t serial, const std::string& sheet,
-                              const std::vector<Sprite>& sprites) {
-    if (serial != (image ? imageLoadSerial_ : spriteLoadSerial_)) {
-        Log::Warning(std::string(LoopName(image)) + " sprite sheet \"" + sheet + "\" answered after it was given up");
-        return;
-    }
-    ++(image ? imageLoadSerial_ : spriteLoadSerial_);  // nothing is awaited any more
-    CancelInvoke(TimeoutName(image));
+void ImageLoader::SheetLoaded(bool image, const std::string& sheet, const std::vector<Sprite>& sprites) {
     Log::Info("キャッシュにマルチ画像を保存");
     std::vector<Sprite>& cache = *(image ? cacheImages : cacheSprites);
     cache.insert(cache.end(), sprites.begin(), sprites.end());
@@ -123,9 +108,8 @@ void ImageLoader::SheetLoaded(bool image, uint64_t serial, const std::string& sh
     Resume(image);
 }
 
-void ImageLoader::SheetFailed(bool image, uint64_t serial, const std::string& sheet) {
-    if (serial != (image ? imageLoadSerial_ : spriteLoadSerial_)) return;
-    ++(image ? imageLoadSerial_ : spriteLoadSerial_);
+void ImageLoader::SheetFailed(bool image, const std::string& sheet, const std::string& reason) {
+    (void)reason;  // the asset loader has logged it
     // The requests waiting for this sheet now are dropped; a later one tries again.
     const size_t dropped = DropSheet(image, sheet);
     Log::Error(std::string(LoopName(image)) + " Error: sprite sheet \"" + sheet + "\" did not load; " +

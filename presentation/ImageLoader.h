@@ -4,7 +4,9 @@
 // first and keeps every sprite it has loaded: a request for the sheet loaded
 // last is served from the cache at once, a request for another sheet loads
 // that sheet (appending its sprites to the cache) and then goes on. The two
-// pipelines never share a cache.
+// pipelines never share a cache. A sheet that cannot be loaded answers so:
+// the requests waiting for it are dropped (logged once) and the queue goes on;
+// a later request for that sheet tries it again.
 //
 // One loader lives for the whole process (the first one placed in a scene; a
 // later copy removes just its component). Main thread only.
@@ -14,7 +16,6 @@
 #include "presentation/SpritePack.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -22,11 +23,6 @@
 
 class ImageLoader : public SceneSingleton<ImageLoader, SingletonRule::KeepFirstComponent> {
 public:
-    // A sheet whose load has not answered after this many seconds of game time
-    // is given up: its waiting requests are dropped (with an error in the log)
-    // and the queue goes on.
-    static constexpr double SheetLoadTimeout = 10.0;
-
     std::deque<ImagePack> loadImageList;    // oldest first
     std::deque<SpritePack> loadSpriteList;  // oldest first
     std::string cacheImageSheetPath;        // the sheet loaded last for images; "" before the first
@@ -57,14 +53,12 @@ private:
     template <class Pack>
     void Work(std::deque<Pack>& queue, bool image);
     void StartSheetLoad(bool image, const std::string& sheet);
-    void SheetLoaded(bool image, uint64_t serial, const std::string& sheet, const std::vector<Sprite>& sprites);
-    void SheetFailed(bool image, uint64_t serial, const std::string& sheet);
+    void SheetLoaded(bool image, const std::string& sheet, const std::vector<Sprite>& sprites);
+    void SheetFailed(bool image, const std::string& sheet, const std::string& reason);
     // Removes every waiting request for sheet; returns how many there were.
     size_t DropSheet(bool image, const std::string& sheet);
     void Resume(bool image) { image ? LoadingImage() : LoadingSprite(); }
 
-    uint64_t imageLoadSerial_ = 0;  // tells a late answer from the awaited one
-    uint64_t spriteLoadSerial_ = 0;
     int imageSheetLoads_ = 0;
     int spriteSheetLoads_ = 0;
 };

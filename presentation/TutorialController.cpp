@@ -213,30 +213,40 @@ void TutorialController::OpenStepMessage(int step) {
     Ref<TutorialController> self = MakeRef(this);
     shownStep_ = step;
     shownPopup_ = {};
-    TavloExtensions::Open<PopupMessage>(Popups::PopupMessage, [self, element, step](PopupMessage& p) {
-        TutorialController* t = self.Get();
-        // The popup arrives a frame later: the tutorial may have moved on, or
-        // the player may have left the step's screen meanwhile.
-        if (t && (Main().TutorialFlag != step || !t->OnItsScreen(step))) {
-            GameObject::Destroy(&p.gameObject());
-            if (Main().TutorialFlag == step) {
-                t->shownStep_ = -1;
-                t->waitingStep_ = step;
+    TavloExtensions::Open<PopupMessage>(
+        Popups::PopupMessage,
+        [self, element, step](PopupMessage& p) {
+            TutorialController* t = self.Get();
+            // The popup arrives a frame later: the tutorial may have moved on, or
+            // the player may have left the step's screen meanwhile.
+            if (t && (Main().TutorialFlag != step || !t->OnItsScreen(step))) {
+                GameObject::Destroy(&p.gameObject());
+                if (Main().TutorialFlag == step) {
+                    t->shownStep_ = -1;
+                    t->waitingStep_ = step;
+                }
+                return;
             }
-            return;
-        }
-        if (t) t->shownPopup_ = p.gameObject().AsRef();
-        p.Init(UiKit::Tr(element._messageNumber));
-        p.SetButtonMessage(UiKit::Tr(TranslationIds::Ok));
-        p.SetOnOk([self, messageOnly = element.ismessageOnly] {
-            if (TutorialController* t = self.Get()) t->shownStep_ = -1;
-            if (messageOnly) {
-                Advance();
-            } else if (TutorialController* t = self.Get()) {
-                if (Action action = t->GetTutorialAction(Main().TutorialFlag)) action();
-            }
+            if (t) t->shownPopup_ = p.gameObject().AsRef();
+            p.Init(UiKit::Tr(element._messageNumber));
+            p.SetButtonMessage(UiKit::Tr(TranslationIds::Ok));
+            p.SetOnOk([self, messageOnly = element.ismessageOnly] {
+                if (TutorialController* t = self.Get()) t->shownStep_ = -1;
+                if (messageOnly) {
+                    Advance();
+                } else if (TutorialController* t = self.Get()) {
+                    if (Action action = t->GetTutorialAction(Main().TutorialFlag)) action();
+                }
+            });
+        },
+        [self, step](const std::string&) {
+            // No message to show: the step waits to be shown again, as when the
+            // player left its screen before the popup came.
+            TutorialController* t = self.Get();
+            if (!t || t->shownStep_ != step) return;
+            t->shownStep_ = -1;
+            if (Main().TutorialFlag == step) t->waitingStep_ = step;
         });
-    });
 }
 
 void TutorialController::PayReward() {

@@ -72,11 +72,18 @@ void AdCore::ShowVideo(const std::string& _viewCode, Action _action) {
 void AdCore::OpenNoVideoPopup() {
     Ref<AdCore> self = MakeRef(this);
     const std::string message = UiKit::Tr(TranslationIds::NoAdvertisement);
-    TavloExtensions::Open<PopupMessage>(Popups::PopupMessage, [self, message](PopupMessage& popup) {
-        popup.Init(message, [self] {
+    TavloExtensions::Open<PopupMessage>(
+        Popups::PopupMessage,
+        [self, message](PopupMessage& popup) {
+            popup.Init(message, [self] {
+                if (AdCore* core = self.Get()) core->RunPendingReward();
+            });
+        },
+        [self](const std::string&) {
+            // Without the notice the player cannot press its OK: what it would
+            // have given is given now, so the screen that asked goes on.
             if (AdCore* core = self.Get()) core->RunPendingReward();
         });
-    });
 }
 
 void AdCore::RunPendingReward() {

@@ -1,18 +1,25 @@
 #include "engine/render/PictureDecoder.h"
 
+#include "platform/AssetLoader.h"
 #include "platform/MainThread.h"
 
 namespace engine {
 PictureDecoder::PictureDecoder(IMainThreadQueue& mainThread) : mainThread_(mainThread), worker_([this] { Run(); }) {}
 
 PictureDecoder::~PictureDecoder() {
+    std::deque<Job> dropped;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
-        jobs_.clear();
+        dropped.swap(jobs_);
     }
     wake_.notify_all();
     worker_.join();
+    for (Job& job : dropped) {
+        const std::string reason =
+            std::string(IAssetLoader::CancelledReason) + ": decoding of \"" + job.name + "\" stopped before it began";
+        mainThread_.Post([reason, done = std::move(job.done)]() { done(nullptr, reason); });
+    }
 }
 
 void PictureDecoder::Decode(const std::string& path, const std::string& name, Done done) {

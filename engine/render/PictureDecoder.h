@@ -22,7 +22,9 @@ public:
     using Done = std::function<void(std::shared_ptr<Texture> texture, const std::string& error)>;
 
     explicit PictureDecoder(IMainThreadQueue& mainThread);
-    // Waits for the picture being decoded; pictures still queued are dropped.
+    // Waits for the picture being decoded; the pictures still queued are
+    // answered as cancelled (nullptr and a reason starting with
+    // IAssetLoader::CancelledReason) through the main-thread queue.
     ~PictureDecoder();
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;

@@ -2,6 +2,7 @@
 #include "engine/AssetPath.h"
 #include "engine/render/Texture.h"
 #include "platform/GameObject.h"
+#include "tests/support/FakeAssetLoader.h"
 #include "tests/support/TestPlatform.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ void Write(const std::string& path, const std::string& text) {
 }
 
 class AssetLoaderTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         loader = std::make_unique<engine::AssetLoader>(root.Path());
         platform.services.assets = loader.get();
@@ -41,38 +42,247 @@ protected:
                   "left": {"x": 0, "y": 0, "w": 2, "h": 2, "pivotX": 0, "pivotY": 0}}})");
     }
 
+    // A 2x2 picture at art/<name>.png.
+    void WritePicture(const std::string& name) {
+        auto t = engine::Texture::Blank(2, 2, Color(0, 1, 0), name);
+        fs::create_directories(fs::path(root.File("art/" + name)).parent_path());
+        ASSERT_TRUE(t->SavePng(root.File("art/" + name + ".png")));
+    }
+    void WriteFile(const std::string& relative, const std::string& text) { Write(root.File(relative), text); }
+    // Drains the main-thread queue until the load has answered, waiting for the
+    // decoding thread when there is one (for its answer, not for a time).
+    template <class Got>
+    void DrainUntilAnswered(const Got& got) {
+        for (int i = 0; i < 500 && got.Total() == 0; ++i)
+            if (!platform.DrainMainThread()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
     TestPlatform platform;
     TempDir root;
     std::unique_ptr<engine::AssetLoader> loader;
 };
 
-// Every kind of request for an address that does not exist: nothing is
-// answered, now or later, and the log names the address.
-struct MissingCase {
-    const char* kind;
-    std::function<void(engine::AssetLoader&, const std::string&, bool*)> request;
+// What one load answered: how often it succeeded, and every failure reason.
+struct Answers {
+    int loaded = 0;
+    std::vector<std::string> failed;
+    int Total() const { return loaded + static_cast<int>(failed.size()); }
 };
 
-TEST_F(AssetLoaderTest, MissingAddressNeverCallsBackAndLogsTheAddress) {
-    const MissingCase cases[] = {
-        {"text", [](auto& l, auto& a, bool* called) { l.LoadTextAsync(a, [called](auto&) { *called = true; }); }},
-        {"texture", [](auto& l, auto& a, bool* called) { l.LoadTextureAsync(a, [called](auto) { *called = true; }); }},
-        {"sheet", [](auto& l, auto& a, bool* called) { l.LoadSpritesAsync(a, [called](auto&) { *called = true; }); }},
-        {"resource",
-         [](auto& l, auto& a, bool* called) { l.LoadResourceSpriteAsync(a, [called](auto&) { *called = true; }); }},
-        {"object", [](auto& l, auto& a, bool* called) { l.InstantiateAsync(a, [called](auto&) { *called = true; }); }},
+// One kind of load: how to make its asset good or damaged, and how to ask for it.
+struct LoadKind {
+    const char* name;
+    std::function<void(AssetLoaderTest&, const std::string&)> makeGood;
+    std::function<void(AssetLoaderTest&, const std::string&)> makeDamaged;  // empty: no file to damage
+    std::function<void(IAssetLoader&, const std::string&, Answers&)> request;
+};
+
+enum class Outcome { Loaded, FromCache, Missing, Damaged, OutsideFolder, LoaderClosed };
+const char* Name(Outcome o) {
+    switch (o) {
+        case Outcome::Loaded:
+            return "loaded";
+        case Outcome::FromCache:
+            return "from the cache";
+        case Outcome::Missing:
+            return "missing";
+        case Outcome::Damaged:
+            return "damaged";
+        case Outcome::OutsideFolder:
+            return "outside the asset folder";
+        case Outcome::LoaderClosed:
+            return "loader closed";
+    }
+    return "?";
+}
+
+std::vector<LoadKind> LoadKinds() {
+    auto picture = [](AssetLoaderTest& t, const std::string& a) { t.WritePicture(a); };
+    auto badPicture = [](AssetLoaderTest& t, const std::string& a) { t.WriteFile("art/" + a + ".png", "not a png"); };
+    return {
+        {"text", [](AssetLoaderTest& t, const std::string& a) { t.WriteFile("master/" + a + ".json", "{}"); },
+         [](AssetLoaderTest& t, const std::string& a) { t.WriteFile("master/" + a + "/Table.json", "[{\"Id\": "); },
+         [](IAssetLoader& l, const std::string& a, Answers& r) {
+             l.LoadTextAsync(
+                 a, [&r](const std::string&) { ++r.loaded; },
+                 [&r](const std::string& why) { r.failed.push_back(why); });
+         }},
+        {"texture", picture, badPicture,
+         [](IAssetLoader& l, const std::string& a, Answers& r) {
+             l.LoadTextureAsync(
+                 a, [&r](std::shared_ptr<ITexture> t) { r.loaded += t ? 1 : 100; },
+                 [&r](const std::string& why) { r.failed.push_back(why); });
+         }},
+        {"sprite sheet", [](AssetLoaderTest& t, const std::string& a) { t.WriteSheet(a); },
+         [](AssetLoaderTest& t, const std::string& a) {
+             t.WritePicture(a);
+             t.WriteFile("art/" + a + ".json", R"({"image": ")" + a + R"(.png", "sprites": )");
+         },
+         [](IAssetLoader& l, const std::string& a, Answers& r) {
+             l.LoadSpritesAsync(
+                 a, [&r](const std::vector<Sprite>& s) { r.loaded += s.empty() ? 100 : 1; },
+                 [&r](const std::string& why) { r.failed.push_back(why); });
+         }},
+        {"resource sprite", picture, badPicture,
+         [](IAssetLoader& l, const std::string& a, Answers& r) {
+             l.LoadResourceSpriteAsync(
+                 a, [&r](const Sprite& s) { r.loaded += s ? 1 : 100; },
+                 [&r](const std::string& why) { r.failed.push_back(why); });
+         }},
+        {"object",
+         [](AssetLoaderTest& t, const std::string& a) {
+             t.loader->RegisterObjectFactory(a, [a]() -> GameObject& { return GameObject::Create(a); });
+         },
+         nullptr,
+         [](IAssetLoader& l, const std::string& a, Answers& r) {
+             l.InstantiateAsync(
+                 a, [&r](GameObject&) { ++r.loaded; }, [&r](const std::string& why) { r.failed.push_back(why); });
+         }},
     };
-    for (const auto& c : cases) {
-        platform.log.Clear();
-        bool called = false;
-        std::string address = std::string("NoSuch_") + c.kind;
-        c.request(*loader, address, &called);
-        EXPECT_EQ(platform.mainThread.Pending(), 1u) << c.kind;
-        for (int frame = 0; frame < 3; ++frame) platform.DrainMainThread();
-        EXPECT_FALSE(called) << c.kind;
-        EXPECT_TRUE(platform.log.Contains(address)) << c.kind;
-        EXPECT_GE(platform.log.Count(LogLevel::Error), 1) << c.kind;
-        EXPECT_FALSE(loader->Exists(address)) << c.kind;
+}
+
+// Every kind of load answers exactly once, never inside the request: with the
+// asset, or with a failure whose reason is the logged one (a cancelled load's
+// reason says so).
+TEST_F(AssetLoaderTest, EveryLoadAnswersExactlyOnce) {
+    const Outcome outcomes[] = {Outcome::Loaded,  Outcome::FromCache,     Outcome::Missing,
+                                Outcome::Damaged, Outcome::OutsideFolder, Outcome::LoaderClosed};
+    int serial = 0;
+    for (bool background : {false, true}) {
+        for (const LoadKind& kind : LoadKinds()) {
+            for (Outcome outcome : outcomes) {
+                if (outcome == Outcome::Damaged && !kind.makeDamaged) continue;
+                SCOPED_TRACE(std::string(kind.name) + ", " + Name(outcome) +
+                             (background ? ", decoded in the background" : ""));
+                SetUp();  // a fresh loader and asset folder
+                loader->DecodeInBackground(background);
+                std::string address = "asset_" + std::to_string(++serial);
+                if (outcome == Outcome::OutsideFolder) address = "../" + address;
+                if (outcome == Outcome::Damaged) kind.makeDamaged(*this, address);
+                if (outcome == Outcome::Loaded || outcome == Outcome::FromCache || outcome == Outcome::LoaderClosed)
+                    kind.makeGood(*this, address);
+                if (outcome == Outcome::FromCache) {
+                    Answers first;
+                    kind.request(*loader, address, first);
+                    DrainUntilAnswered(first);
+                    ASSERT_EQ(first.loaded, 1);
+                }
+                platform.log.Clear();
+                Answers got;
+                kind.request(*loader, address, got);
+                EXPECT_EQ(got.Total(), 0) << "never inside the request";
+                if (outcome == Outcome::LoaderClosed) {
+                    loader.reset();
+                    platform.services.assets = nullptr;
+                }
+                DrainUntilAnswered(got);
+                for (int frame = 0; frame < 3; ++frame) platform.DrainMainThread();
+                EXPECT_EQ(got.Total(), 1);
+                const bool succeeds = outcome == Outcome::Loaded || outcome == Outcome::FromCache;
+                EXPECT_EQ(got.loaded, succeeds ? 1 : 0);
+                if (!got.failed.empty()) {
+                    const std::string& why = got.failed[0];
+                    EXPECT_TRUE(platform.log.Contains(why)) << "the reason is the logged one: " << why;
+                    EXPECT_EQ(why.rfind(IAssetLoader::CancelledReason, 0) == 0, outcome == Outcome::LoaderClosed)
+                        << why;
+                    if (outcome == Outcome::Missing || outcome == Outcome::Damaged) {
+                        EXPECT_NE(why.find(address), std::string::npos) << why;
+                    }
+                }
+                if (!succeeds && outcome != Outcome::LoaderClosed) {
+                    EXPECT_GE(platform.log.Count(LogLevel::Error), 1);
+                }
+            }
+        }
+    }
+}
+
+// A picture load cancelled while it waits for the decoding thread (decoding is
+// turned off) still answers once: decoded, or cancelled.
+TEST_F(AssetLoaderTest, PicturesWaitingForTheDecoderAnswerOnceWhenItStops) {
+    constexpr int kPictures = 24;
+    for (int i = 0; i < kPictures; ++i) WritePicture("p" + std::to_string(i));
+    loader->DecodeInBackground(true);
+    std::vector<Answers> got(kPictures);
+    for (int i = 0; i < kPictures; ++i) {
+        loader->LoadTextureAsync(
+            "p" + std::to_string(i), [&got, i](std::shared_ptr<ITexture> t) { got[i].loaded += t ? 1 : 100; },
+            [&got, i](const std::string& why) { got[i].failed.push_back(why); });
+    }
+    platform.DrainMainThread();  // every picture is handed to the decoding thread
+    loader->DecodeInBackground(false);
+    for (int i = 0; i < 5; ++i) platform.DrainMainThread();
+    for (int i = 0; i < kPictures; ++i) {
+        EXPECT_EQ(got[i].Total(), 1) << "p" << i;
+        for (const std::string& why : got[i].failed) EXPECT_EQ(why.rfind(IAssetLoader::CancelledReason, 0), 0u) << why;
+    }
+    EXPECT_EQ(platform.log.Count(LogLevel::Error), 0) << "a cancelled load is no error";
+    // Whatever was not decoded yet can be asked for again and loads.
+    Answers again;
+    loader->LoadTextureAsync(
+        "p" + std::to_string(kPictures - 1), [&again](std::shared_ptr<ITexture>) { ++again.loaded; },
+        [&again](const std::string& why) { again.failed.push_back(why); });
+    platform.DrainMainThread();
+    EXPECT_EQ(again.loaded, 1);
+}
+
+// The test double keeps the same contract for what it serves.
+TEST(FakeAssetLoaderContract, EveryLoadAnswersExactlyOnce) {
+    TestPlatform platform;
+    Platform::Install(platform.services);
+    FakeAssetLoader fake;
+    fake.Install();
+    auto texture = engine::Texture::Blank(2, 2, Color(1, 0, 0), "t");
+    Sprite sprite = Sprite::WholeTexture(texture, {0, 0});
+    fake.SetText("good", "{}");
+    fake.SetTexture("good", texture);
+    fake.SetSprites("good", {sprite});
+    fake.RegisterObjectFactory("good", []() -> GameObject& { return GameObject::Create("good"); });
+    fake.SetBroken("broken");
+    const std::vector<std::pair<const char*, std::function<void(const std::string&, Answers&)>>> kinds = {
+        {"text",
+         [&](const std::string& a, Answers& r) {
+             fake.LoadTextAsync(
+                 a, [&r](const std::string&) { ++r.loaded; }, [&r](const std::string& w) { r.failed.push_back(w); });
+         }},
+        {"texture",
+         [&](const std::string& a, Answers& r) {
+             fake.LoadTextureAsync(
+                 a, [&r](std::shared_ptr<ITexture>) { ++r.loaded; },
+                 [&r](const std::string& w) { r.failed.push_back(w); });
+         }},
+        {"sprite sheet",
+         [&](const std::string& a, Answers& r) {
+             fake.LoadSpritesAsync(
+                 a, [&r](const std::vector<Sprite>&) { ++r.loaded; },
+                 [&r](const std::string& w) { r.failed.push_back(w); });
+         }},
+        {"resource sprite",
+         [&](const std::string& a, Answers& r) {
+             fake.LoadResourceSpriteAsync(
+                 a, [&r](const Sprite&) { ++r.loaded; }, [&r](const std::string& w) { r.failed.push_back(w); });
+         }},
+        {"object",
+         [&](const std::string& a, Answers& r) {
+             fake.InstantiateAsync(
+                 a, [&r](GameObject&) { ++r.loaded; }, [&r](const std::string& w) { r.failed.push_back(w); });
+         }},
+    };
+    for (const auto& [kind, request] : kinds) {
+        for (const std::string address : {"good", "missing", "broken"}) {
+            SCOPED_TRACE(std::string(kind) + " " + address);
+            platform.log.Clear();
+            Answers got;
+            request(address, got);
+            EXPECT_EQ(got.Total(), 0) << "never inside the request";
+            for (int frame = 0; frame < 3; ++frame) platform.DrainMainThread();
+            EXPECT_EQ(got.Total(), 1);
+            EXPECT_EQ(got.loaded, address == "good" ? 1 : 0);
+            if (!got.failed.empty()) {
+                EXPECT_NE(got.failed[0].find(address), std::string::npos) << got.failed[0];
+                EXPECT_TRUE(platform.log.Contains(got.failed[0]));
+            }
+        }
     }
 }
 
@@ -82,10 +292,14 @@ TEST_F(AssetLoaderTest, AddressesOutsideTheAssetFolderAreRefused) {
     for (const std::string address : {"../secret", "/etc/passwd", "master/../../secret", "a\\b", "", "./GameMaster"}) {
         platform.log.Clear();
         bool called = false;
-        loader->LoadTextAsync(address, [&](const std::string&) { called = true; });
-        loader->LoadTextureAsync(address, [&](std::shared_ptr<ITexture>) { called = true; });
+        int failures = 0;
+        loader->LoadTextAsync(
+            address, [&](const std::string&) { called = true; }, [&](const std::string&) { ++failures; });
+        loader->LoadTextureAsync(
+            address, [&](std::shared_ptr<ITexture>) { called = true; }, [&](const std::string&) { ++failures; });
         platform.DrainMainThread();
         EXPECT_FALSE(called) << address;
+        EXPECT_EQ(failures, 2) << address;
         EXPECT_GE(platform.log.Count(LogLevel::Error), 2) << address;
         EXPECT_FALSE(loader->Exists(address)) << address;
     }
@@ -136,7 +350,7 @@ TEST_F(AssetLoaderTest, AFailedTextLoadAnswersItsFailureLater) {
     fs::create_directories(root.File("master"));
     const std::vector<std::pair<std::string, std::string>> cases = {{"GameMaster", "no table files"},
                                                                     {"NoSuch", "Asset not found: \"NoSuch\""},
-                                                                    {"../outside", "not a valid address"}};
+                                                                    {"../outside", "Not a valid text asset address"}};
     for (const auto& [address, expected] : cases) {
         bool loaded = false;
         std::vector<std::string> reasons;
@@ -171,19 +385,25 @@ TEST_F(AssetLoaderTest, SheetWithBadIndexIsAnErrorNamingTheSheet) {
     fs::create_directories(root.File("art"));
     Write(root.File("art/costume_Bad.json"), R"({"image": "costume_Bad.png", "sprites": )");
     bool called = false;
-    loader->LoadSpritesAsync("costume_Bad", [&](const std::vector<Sprite>&) { called = true; });
+    std::string reason;
+    loader->LoadSpritesAsync(
+        "costume_Bad", [&](const std::vector<Sprite>&) { called = true; }, [&](const std::string& r) { reason = r; });
     platform.DrainMainThread();
     EXPECT_FALSE(called);
     EXPECT_TRUE(platform.log.Contains("costume_Bad"));
+    EXPECT_NE(reason.find("costume_Bad"), std::string::npos) << reason;
 }
 
 TEST_F(AssetLoaderTest, SheetWhosePictureIsMissingIsAnError) {
     Write(root.File("art/costume_NoPng.json"), R"({"image": "costume_NoPng.png", "sprites": {}})");
     bool called = false;
-    loader->LoadSpritesAsync("costume_NoPng", [&](const std::vector<Sprite>&) { called = true; });
+    std::string reason;
+    loader->LoadSpritesAsync(
+        "costume_NoPng", [&](const std::vector<Sprite>&) { called = true; }, [&](const std::string& r) { reason = r; });
     platform.DrainMainThread();
     EXPECT_FALSE(called);
     EXPECT_TRUE(platform.log.Contains("costume_NoPng"));
+    EXPECT_NE(reason.find("picture of sprite sheet \"costume_NoPng\""), std::string::npos) << reason;
 }
 
 TEST_F(AssetLoaderTest, TexturesAreSharedAndReleasedWhenNothingHoldsThem) {
@@ -265,29 +485,24 @@ TEST_F(AssetLoaderTest, ObjectFactoriesBuildInALaterFrame) {
     EXPECT_NE(GameObject::Find("PopupMessage"), nullptr);
 }
 
-TEST_F(AssetLoaderTest, AnswersForALoaderThatIsGoneAreDropped) {
-    Write(root.File("master/GameMaster.json"), "{}");
-    bool called = false;
-    loader->LoadTextAsync("GameMaster", [&](const std::string&) { called = true; });
-    loader.reset();
-    platform.services.assets = nullptr;
-    platform.DrainMainThread();
-    EXPECT_FALSE(called);
-}
-
-TEST_F(AssetLoaderTest, ACorruptPictureIsAnErrorAndNeverAnswered) {
+TEST_F(AssetLoaderTest, ACorruptPictureIsAnErrorAnsweredToItsFailure) {
     Write(root.File("art/broken.png"), "not a png at all");
     for (bool background : {false, true}) {
         loader->DecodeInBackground(background);
         platform.log.Clear();
         bool called = false;
-        loader->LoadTextureAsync("broken", [&](std::shared_ptr<ITexture>) { called = true; });
+        std::vector<std::string> reasons;
+        loader->LoadTextureAsync(
+            "broken", [&](std::shared_ptr<ITexture>) { called = true; },
+            [&](const std::string& r) { reasons.push_back(r); });
         platform.DrainMainThread();
         // The decoding thread answers through the queue; wait for it (not for a time).
-        for (int i = 0; i < 500 && background && !platform.log.Contains("broken"); ++i) {
+        for (int i = 0; i < 500 && background && reasons.empty(); ++i) {
             if (!platform.DrainMainThread()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_FALSE(called);
+        ASSERT_EQ(reasons.size(), 1u) << (background ? "background" : "at once");
+        EXPECT_NE(reasons[0].find("cannot be decoded (texture): \"broken\""), std::string::npos) << reasons[0];
         EXPECT_TRUE(platform.log.Contains("broken")) << (background ? "background" : "at once");
     }
 }
@@ -309,16 +524,22 @@ TEST_F(AssetLoaderTest, BackgroundDecodingAnswersOnTheMainThreadQueue) {
     EXPECT_EQ(loader->LoadedTextures(), 1u);
 }
 
-TEST_F(AssetLoaderTest, ALoaderDestroyedWhileDecodingAnswersNothing) {
+// The answer of a load whose loader is destroyed while the picture decodes is
+// its cancellation, once.
+TEST_F(AssetLoaderTest, ALoaderDestroyedWhileDecodingAnswersCancelled) {
     WriteSheet("ui");
     loader->DecodeInBackground(true);
     bool called = false;
-    loader->LoadSpritesAsync("ui", [&](const std::vector<Sprite>&) { called = true; });
+    std::vector<std::string> reasons;
+    loader->LoadSpritesAsync(
+        "ui", [&](const std::vector<Sprite>&) { called = true; }, [&](const std::string& r) { reasons.push_back(r); });
     platform.DrainMainThread();  // hands the picture to the decoding thread
     loader.reset();
     platform.services.assets = nullptr;
     for (int i = 0; i < 5; ++i) platform.DrainMainThread();
     EXPECT_FALSE(called);
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_EQ(reasons[0].rfind(IAssetLoader::CancelledReason, 0), 0u) << reasons[0];
 }
 
 TEST(AssetPath, OnlyPlainRelativePaths) {

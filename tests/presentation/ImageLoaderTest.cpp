@@ -4,6 +4,7 @@
 
 #include "core/TavloExtensions.h"
 #include "engine/Engine.h"
+#include "platform/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "tests/support/FakeAssetLoader.h"
@@ -156,12 +157,13 @@ TEST_F(ImageLoaderTest, ADestroyedTargetIsSkippedAndTheOthersAreServed) {
     EXPECT_FALSE(loader->isLoadingImage);
 }
 
-// A request that cannot be served is dropped with an error, and the queue goes
-// on with the next request; a later request for the same sheet tries again.
+// A request that cannot be served is dropped with an error as soon as its
+// sheet answers the failure (no time has to pass), and the queue goes on with
+// the next request; a later request for the same sheet tries again.
 struct BadSheet {
     const char* name;
     std::string sheet;
-    bool broken;  // the address exists but never answers
+    bool broken;  // the address exists but its file is damaged
 };
 void PrintTo(const BadSheet& bad, std::ostream* os) { *os << bad.name; }
 
@@ -179,7 +181,7 @@ TEST_P(DroppedRequestTest, IsLoggedAndTheQueueGoesOn) {
             Image& next = NewImage();
             loader->LoadImageAsync(&lost, bad.sheet, "a0");
             loader->LoadImageAsync(&next, "thumb_B", "b1");
-            engine.RunFor(ImageLoader::SheetLoadTimeout + 1);
+            engine.RunFrames(2);
             EXPECT_FALSE(lost.sprite.IsValid());
             EXPECT_EQ(next.sprite.name, "b1");
             EXPECT_FALSE(loader->isLoadingImage);
@@ -189,7 +191,7 @@ TEST_P(DroppedRequestTest, IsLoggedAndTheQueueGoesOn) {
             SpriteRenderer& next = NewSprite();
             loader->LoadSpriteAsync(&lost, bad.sheet, "a0");
             loader->LoadSpriteAsync(&next, "thumb_B", "b2");
-            engine.RunFor(ImageLoader::SheetLoadTimeout + 1);
+            engine.RunFrames(2);
             EXPECT_FALSE(lost.sprite.IsValid());
             EXPECT_EQ(next.sprite.name, "b2");
             EXPECT_FALSE(loader->isLoadingSprite);
@@ -198,8 +200,9 @@ TEST_P(DroppedRequestTest, IsLoggedAndTheQueueGoesOn) {
         EXPECT_GE(tp.log.Count(LogLevel::Error), 1);
         if (!bad.sheet.empty()) {
             EXPECT_TRUE(tp.log.Contains(bad.sheet));
-            // A broken sheet is asked for again by the second pipeline; a missing one is never asked for.
-            EXPECT_EQ(assets.Requests(bad.sheet) - loadsBefore, bad.broken ? 1 : 0);
+            // Each pipeline asks for the sheet once and takes its failure.
+            EXPECT_EQ(assets.Requests(bad.sheet) - loadsBefore, 1);
+            EXPECT_EQ(CountLines(tp.log, "did not load; 1 request(s) dropped"), 1);
         } else {
             EXPECT_TRUE(tp.log.Contains("Path null Error"));
         }
@@ -214,7 +217,7 @@ TEST_F(ImageLoaderTest, ASheetThatFailedIsTriedAgainOnALaterRequest) {
     SpriteRenderer& firstPart = NewSprite();
     loader->LoadImageAsync(&first, "thumb_A", "a1");
     loader->LoadSpriteAsync(&firstPart, "thumb_A", "a1");
-    engine.RunFor(ImageLoader::SheetLoadTimeout + 1);
+    engine.Frame();
     EXPECT_FALSE(first.sprite.IsValid());
     EXPECT_FALSE(firstPart.sprite.IsValid());
     const int tries = assets.Requests("thumb_A");
@@ -236,6 +239,54 @@ INSTANTIATE_TEST_SUITE_P(Sheets, DroppedRequestTest,
                          ::testing::Values(BadSheet{"EmptyAddress", "", false}, BadSheet{"Missing", "thumb_X", false},
                                            BadSheet{"Broken", "thumb_Bad", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Asks for a thumbnail of a damaged sheet as its scene is being left (its
+// destroy hook runs during the scene change).
+class LeavingCell : public Component {
+public:
+    void OnDestroy() override {
+        auto& cell = GameObject::Create("LateCell", nullptr, true).AddComponent<Image>();
+        ImageLoader::Instance()->LoadImageAsync(&cell, "thumb_Bad", "a0");
+    }
+};
+
+// Loads of the scene being left fail while the next scene is built: their
+// failures reach no object of the old scene, the image queue drops them at
+// once (no time passes) and serves the new scene's thumbnails in its first frames.
+TEST_F(ImageLoaderTest, LoadsFailingAsTheirSceneIsLeftLeaveTheNextSceneServed) {
+    assets.SetBroken("thumb_Bad");
+    Image* fresh = nullptr;
+    SpriteRenderer* freshPart = nullptr;
+    SceneManager::RegisterScene("Old", 0, [] {
+        auto& root = GameObject::Create("OldRoot");
+        root.AddComponent<LeavingCell>();
+        auto& cell = GameObject::Create("OldCell", &root.transform(), true).AddComponent<Image>();
+        auto& part = GameObject::Create("OldPart", &root.transform()).AddComponent<SpriteRenderer>();
+        ImageLoader::Instance()->LoadImageAsync(&cell, "thumb_Bad", "a1");
+        ImageLoader::Instance()->LoadSpriteAsync(&part, "thumb_Bad", "a2");
+    });
+    SceneManager::RegisterScene("New", 1, [&] {
+        fresh = &GameObject::Create("NewCell", nullptr, true).AddComponent<Image>();
+        freshPart = &GameObject::Create("NewPart").AddComponent<SpriteRenderer>();
+        ImageLoader::Instance()->LoadImageAsync(fresh, "thumb_B", "b1");
+        ImageLoader::Instance()->LoadSpriteAsync(freshPart, "thumb_B", "b2");
+    });
+    ASSERT_TRUE(SceneManager::LoadScene("Old"));
+    engine.Frame();  // "Old" is built; its sheet loads are under way
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "Old");
+    ASSERT_TRUE(SceneManager::LoadScene("New"));
+    engine.Frame();  // the damaged sheet answers, and "Old" is left at the end of this frame
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "New");
+    ASSERT_TRUE(fresh && freshPart);
+    engine.RunFrames(3);
+    EXPECT_EQ(fresh->sprite.name, "b1");
+    EXPECT_EQ(freshPart->sprite.name, "b2");
+    EXPECT_FALSE(loader->isLoadingImage);
+    EXPECT_FALSE(loader->isLoadingSprite);
+    EXPECT_TRUE(loader->loadImageList.empty());
+    EXPECT_TRUE(loader->loadSpriteList.empty());
+    EXPECT_EQ(GameObject::Find("OldCell"), nullptr);
+}
 
 TEST_F(ImageLoaderTest, TheTwoPipelinesKeepTheirOwnCaches) {
     Image& cell = NewImage();
@@ -306,17 +357,31 @@ TEST_F(PictureLoadTest, SetTextureAsyncCompletesEvenWhenTheImageWentAway) {
     EXPECT_EQ(done, 1);
 }
 
-TEST_F(PictureLoadTest, EmptyOrMissingAddressesNeverComplete) {
+// An empty or missing address never completes: it answers its failure once,
+// in a later frame, and leaves the target as it was.
+TEST_F(PictureLoadTest, EmptyOrMissingAddressesAnswerTheirFailureOnce) {
     Image& img = NewImage();
     int done = 0;
-    TavloExtensions::SetTextureAsync(&img, "", [&] { ++done; });
+    std::vector<std::string> failures;
+    auto failed = [&](const std::string& reason) { failures.push_back(reason); };
+    TavloExtensions::SetTextureAsync(
+        &img, "", [&] { ++done; }, failed);
     EXPECT_TRUE(tp.log.Contains("Path null Error"));
-    TavloExtensions::SetTextureAsync(&img, "no_such_picture", [&] { ++done; });
+    TavloExtensions::SetTextureAsync(
+        &img, "no_such_picture", [&] { ++done; }, failed);
     auto list = std::make_shared<std::vector<Sprite>>();
-    TavloExtensions::LoadSplitSprites(list, "", [&] { ++done; });
-    TavloExtensions::LoadSplitSprites(list, "no_such_sheet", [&] { ++done; });
+    TavloExtensions::LoadSplitSprites(
+        list, "", [&] { ++done; }, failed);
+    TavloExtensions::LoadSplitSprites(
+        list, "no_such_sheet", [&] { ++done; }, failed);
+    EXPECT_TRUE(failures.empty()) << "never inside the request";
     engine.RunFrames(3);
     EXPECT_EQ(done, 0);
+    ASSERT_EQ(failures.size(), 4u);
+    EXPECT_EQ(failures[0], "Path null Error");
+    EXPECT_NE(failures[1].find("no_such_picture"), std::string::npos) << failures[1];
+    EXPECT_EQ(failures[2], "Path null Error");
+    EXPECT_NE(failures[3].find("no_such_sheet"), std::string::npos) << failures[3];
     EXPECT_TRUE(list->empty());
     EXPECT_FALSE(img.sprite.IsValid());
     EXPECT_EQ(CountLines(tp.log, "Path null Error"), 2);

@@ -33,24 +33,26 @@ bool FakeAssetLoader::Find(const std::string& address, std::string& text) const 
     return ReadFile(dir / address, text) || ReadFile(dir / (address + ".json"), text);
 }
 
-bool FakeAssetLoader::Broken(const std::string& address, const char* kind) {
+namespace {
+// Logs reason and answers it to onFailed in a later frame.
+void Fail(const IAssetLoader::LoadFailed& onFailed, const std::string& reason) {
+    Log::Error(reason);
+    if (onFailed) Platform::MainThread().Post([onFailed, reason] { onFailed(reason); });
+}
+}  // namespace
+
+bool FakeAssetLoader::Broken(const std::string& address, const char* kind, const LoadFailed& onFailed) {
     ++requests_[address];
     if (!broken_.count(address)) return false;
-    Log::Error(std::string("Asset cannot be read (") + kind + "): \"" + address + "\"");
+    Fail(onFailed, std::string("Asset cannot be read (") + kind + "): \"" + address + "\"");
     return true;
 }
 
 void FakeAssetLoader::LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded,
-                                    std::function<void(const std::string& reason)> onFailed) {
-    auto fail = [&](const std::string& reason) {
-        if (onFailed) Platform::MainThread().Post([onFailed = std::move(onFailed), reason] { onFailed(reason); });
-    };
-    if (Broken(address, "text")) return fail("\"" + address + "\" cannot be read");
+                                    LoadFailed onFailed) {
+    if (Broken(address, "text", onFailed)) return;
     std::string text;
-    if (!Find(address, text)) {
-        Log::Error("[LoadTextAsync] " + address + " is not found.");
-        return fail("\"" + address + "\" is not found");
-    }
+    if (!Find(address, text)) return Fail(onFailed, "[LoadTextAsync] " + address + " is not found.");
     Platform::MainThread().Post([onLoaded = std::move(onLoaded), text = std::move(text)] {
         if (onLoaded) onLoaded(text);
     });
@@ -64,28 +66,34 @@ bool FakeAssetLoader::Exists(const std::string& address) const {
 }
 
 void FakeAssetLoader::LoadTextureAsync(const std::string& address,
-                                       std::function<void(std::shared_ptr<ITexture>)> onLoaded) {
-    if (Broken(address, "texture")) return;
+                                       std::function<void(std::shared_ptr<ITexture>)> onLoaded, LoadFailed onFailed) {
+    if (Broken(address, "texture", onFailed)) return;
     auto it = textures_.find(address);
-    if (it == textures_.end()) {
-        Log::Error("Asset not found (texture): \"" + address + "\"");
-        return;
-    }
+    if (it == textures_.end()) return Fail(onFailed, "Asset not found (texture): \"" + address + "\"");
     Platform::MainThread().Post([onLoaded = std::move(onLoaded), texture = it->second] {
         if (onLoaded) onLoaded(texture);
     });
 }
 
 void FakeAssetLoader::LoadSpritesAsync(const std::string& address,
-                                       std::function<void(const std::vector<Sprite>&)> onLoaded) {
-    if (Broken(address, "sprite sheet")) return;
+                                       std::function<void(const std::vector<Sprite>&)> onLoaded, LoadFailed onFailed) {
+    if (Broken(address, "sprite sheet", onFailed)) return;
     auto it = sheets_.find(address);
-    if (it == sheets_.end()) {
-        Log::Error("Asset not found (sprite sheet): \"" + address + "\"");
-        return;
-    }
+    if (it == sheets_.end()) return Fail(onFailed, "Asset not found (sprite sheet): \"" + address + "\"");
     Platform::MainThread().Post([onLoaded = std::move(onLoaded), sprites = it->second] {
         if (onLoaded) onLoaded(sprites);
+    });
+}
+
+void FakeAssetLoader::LoadResourceSpriteAsync(const std::string& path, std::function<void(const Sprite&)> onLoaded,
+                                              LoadFailed onFailed) {
+    if (Broken(path, "resource sprite", onFailed)) return;
+    auto it = textures_.find(path);
+    if (it == textures_.end()) return Fail(onFailed, "Asset not found (resource sprite): \"" + path + "\"");
+    Sprite sprite = Sprite::WholeTexture(it->second, {0.5f, 0.5f});
+    sprite.name = std::filesystem::path(path).stem().string();
+    Platform::MainThread().Post([onLoaded = std::move(onLoaded), sprite = std::move(sprite)] {
+        if (onLoaded) onLoaded(sprite);
     });
 }
 
@@ -97,17 +105,21 @@ void FakeAssetLoader::RegisterObjectFactory(const std::string& address, ObjectFa
     (*factories_)[address] = std::move(factory);
 }
 
-void FakeAssetLoader::InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated) {
-    if (Broken(address, "object")) return;
+void FakeAssetLoader::InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated,
+                                       LoadFailed onFailed) {
+    if (Broken(address, "object", onFailed)) return;
     std::weak_ptr<std::map<std::string, ObjectFactory>> weak = factories_;
-    Platform::MainThread().Post([weak, address, onCreated = std::move(onCreated)] {
+    Platform::MainThread().Post([weak, address, onCreated = std::move(onCreated), onFailed = std::move(onFailed)] {
         auto factories = weak.lock();
-        if (!factories) return;
+        auto fail = [&](const std::string& reason, bool error) {
+            error ? Log::Error(reason) : Log::Info(reason);
+            if (onFailed) onFailed(reason);
+        };
+        if (!factories)
+            return fail(std::string(CancelledReason) + ": the asset loader closed before \"" + address + "\" was built",
+                        false);
         auto it = factories->find(address);
-        if (it == factories->end()) {
-            Log::Error("Asset not found (object): \"" + address + "\"");
-            return;
-        }
+        if (it == factories->end()) return fail("Asset not found (object): \"" + address + "\"", true);
         ObjectFactory factory = it->second;
         GameObject& obj = factory();
         if (onCreated) onCreated(obj);

@@ -1,8 +1,9 @@
 #pragma once
 // An asset loader for tests that serves data texts from memory or from a folder,
 // and pictures, sprite sheets and screen objects from memory. Like the real
-// loader it answers on the main-thread queue (so a test drains the queue to
-// deliver), and an unknown address is logged and never answered.
+// loader it answers every load exactly once on the main-thread queue (so a
+// test drains the queue to deliver): an unknown or broken address is logged
+// and answered to onFailed.
 #include "platform/AssetLoader.h"
 
 #include <map>
@@ -28,9 +29,8 @@ public:
     // Serves a picture, or the sprites of a sheet, for address.
     void SetTexture(const std::string& address, std::shared_ptr<ITexture> texture) { textures_[address] = texture; }
     void SetSprites(const std::string& address, std::vector<Sprite> sprites) { sheets_[address] = std::move(sprites); }
-    // The address exists but its asset is unreadable: every load of it logs an
-    // error and is never answered (a damaged file).
-    // A broken address logs an error and never answers; false mends it.
+    // The address exists but its asset is unreadable (a damaged file): every
+    // load of it logs an error and answers onFailed; false mends it.
     void SetBroken(const std::string& address, bool broken = true) {
         if (broken)
             broken_[address] = true;
@@ -39,21 +39,27 @@ public:
     }
 
     void LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded,
-                       std::function<void(const std::string& reason)> onFailed = nullptr) override;
+                       LoadFailed onFailed = nullptr) override;
     bool Exists(const std::string& address) const override;
-    void LoadTextureAsync(const std::string& address, std::function<void(std::shared_ptr<ITexture>)> onLoaded) override;
-    void LoadSpritesAsync(const std::string& address,
-                          std::function<void(const std::vector<Sprite>&)> onLoaded) override;
+    void LoadTextureAsync(const std::string& address, std::function<void(std::shared_ptr<ITexture>)> onLoaded,
+                          LoadFailed onFailed = nullptr) override;
+    void LoadSpritesAsync(const std::string& address, std::function<void(const std::vector<Sprite>&)> onLoaded,
+                          LoadFailed onFailed = nullptr) override;
+    // A resource sprite: the whole picture set for path, pivot at its centre.
+    void LoadResourceSpriteAsync(const std::string& path, std::function<void(const Sprite&)> onLoaded,
+                                 LoadFailed onFailed = nullptr) override;
     void RegisterObjectFactory(const std::string& address, ObjectFactory factory) override;
-    void InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated) override;
+    void InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated,
+                          LoadFailed onFailed = nullptr) override;
 
     // How many loads (of any kind) were asked for address.
     int Requests(const std::string& address) const;
 
 private:
     bool Find(const std::string& address, std::string& text) const;
-    // Counts the request; true (with the error logged) when address is broken.
-    bool Broken(const std::string& address, const char* kind);
+    // Counts the request; true when address is broken, with the error logged
+    // and answered to onFailed in a later frame.
+    bool Broken(const std::string& address, const char* kind, const LoadFailed& onFailed);
 
     std::map<std::string, std::string> texts_;
     std::map<std::string, std::shared_ptr<ITexture>> textures_;
