@@ -80,9 +80,9 @@ void AdCore::OpenNoVideoPopup() {
             });
         },
         [self](const std::string&) {
-            // Without the notice the player cannot press its OK: what it would
-            // have given is given now, so the screen that asked goes on.
-            if (AdCore* core = self.Get()) core->RunPendingReward();
+            // Without the notice there is no OK to press: as with a notice that
+            // goes away unanswered, nothing is granted and the screen goes on.
+            if (AdCore* core = self.Get()) core->_afterRewardAction = nullptr;
         });
 }
 

@@ -66,6 +66,25 @@ protected:
     std::vector<Image*> slots;
 };
 
+// Each request icon's load answers: a picture that is there replaces the icon,
+// one that is missing or damaged leaves the icon as it was, and nothing keeps
+// waiting for an answer.
+TEST_F(PrototypeBoardTest, RequestIconsTakeTheirPictureOrKeepTheirsAndStopWaiting) {
+    const std::string path = CutivationController::IconPath;
+    auto icon = [&](int i) { return path.substr(0, path.size() - 3) + std::to_string(i); };
+    const std::vector<Sprite> served = Sheet("served", {"served"});
+    assets.SetTexture(icon(0), served[0].texture);
+    assets.SetBroken(icon(2));
+    CutivationController& c = Build();
+    engine.RunFrames(3);
+    EXPECT_EQ(c.RecquestItemIcon[0]->sprite.name, "0");
+    EXPECT_EQ(c.RecquestItemIcon[0]->sprite.texture, served[0].texture);
+    EXPECT_EQ(c.RecquestItemIcon[1]->sprite.name, "wheat");
+    EXPECT_EQ(c.RecquestItemIcon[2]->sprite.name, "tomato");
+    EXPECT_EQ(c.RecquestItemIcon[3]->sprite.name, "growing");
+    EXPECT_EQ(engine::World::Current().RoutineCount(), 0u);
+}
+
 TEST_F(PrototypeBoardTest, RequestsAskForOneToThreeOfEachCropAndTheBoardShowsInDebug) {
     for (bool debug : {true, false}) {
         SCOPED_TRACE(debug);

@@ -247,6 +247,25 @@ TEST_F(GachaScreenTest, RevealShowsThePrizesThumbnailNameAndRarity) {
     EXPECT_EQ(prize.Count, 1);
 }
 
+// A prize whose thumbnail sheet cannot load is revealed all the same, by name
+// and rarity over an empty picture, and counted once.
+TEST_F(GachaScreenTest, APrizeWhoseThumbnailCannotLoadIsStillRevealed) {
+    auto& rows = SVC::MasterData().MasterData->GachaDetailList;
+    std::erase_if(rows, [](const GachaDetailEntity& r) { return r.Id == 1 && r.Name != "T1_00002"; });
+    assets.SetBroken("thumb_Tops1");
+    Enter(1);
+    Main().Coin = 1000;
+    G().DrawGacha();
+    engine.RunFrames(3);
+    ItemEffect* reveal = ItemEffect::main.Get();
+    ASSERT_TRUE(reveal && reveal->IsPlaying);
+    const CostumeParts prize = SVC::MasterData().GetSelectCostumeParts(CostumeDataType::Tops1, "T1_00002").at(0);
+    EXPECT_EQ(reveal->m_ItemName.Get()->text, prize.CostumeName);
+    EXPECT_FALSE(reveal->m_ItemImage.Get()->sprite.IsValid());
+    EXPECT_EQ(prize.Count, 1);
+    EXPECT_EQ(DismissReveals().size(), 1u);
+}
+
 TEST_F(GachaScreenTest, SamePrizeTwiceInOneDrawCountsTwiceAndElevenRevealsFollowInTurn) {
     auto& rows = SVC::MasterData().MasterData->GachaDetailList;
     std::erase_if(rows, [](const GachaDetailEntity& r) { return r.Id == 1 && r.Name != "T1_00002"; });

@@ -65,13 +65,21 @@ TEST_F(TemplateLoaderTest, InstantiatePassesTheCopyOrItsComponent) {
     EXPECT_EQ(plain->name, "Plain");
 }
 
-TEST_F(TemplateLoaderTest, AMissingTemplateOrComponentCallsNothing) {
+TEST_F(TemplateLoaderTest, AMissingTemplateOrComponentCallsNothingButItsFailure) {
     int calls = 0;
-    TemplateLoader::LoadThisAsync("Nothing", [&](const TemplateLoader::Template&) { ++calls; });
-    TemplateLoader::InstantiateThisAsync("", [&](GameObject&) { ++calls; });
-    TemplateLoader::InstantiateThisAsync<Marker>("Plain", [&](Marker&) { ++calls; });
+    std::vector<std::string> failures;
+    auto failed = [&](const std::string& reason) { failures.push_back(reason); };
+    TemplateLoader::LoadThisAsync(
+        "Nothing", [&](const TemplateLoader::Template&) { ++calls; }, failed);
+    TemplateLoader::InstantiateThisAsync(
+        "", [&](GameObject&) { ++calls; }, failed);
+    TemplateLoader::InstantiateThisAsync<Marker>(
+        "Plain", [&](Marker&) { ++calls; }, failed);
     engine.RunFrames(3);
     EXPECT_EQ(calls, 0);
+    EXPECT_EQ(failures,
+              (std::vector<std::string>{"[LoadThisAsync] Nothing is not found.", "[LoadThisAsync]  is not found.",
+                                        "[InstantiateThisAsync] Plain has not the component asked for."}));
     EXPECT_TRUE(tp.log.Contains("[LoadThisAsync] Nothing is not found."));
     EXPECT_TRUE(tp.log.Contains("[LoadThisAsync]  is not found."));
     EXPECT_TRUE(tp.log.Contains("Plain"));

@@ -175,6 +175,24 @@ TEST_F(TutorialTest, AMessageLostWithItsScreenShowsAgainOnItsScreen) {
     }
 }
 
+// A step whose message popup cannot be built is not skipped: it shows once
+// its screen is entered again with the popup mended.
+TEST_F(TutorialTest, AMessageThatCannotOpenShowsOnTheNextVisitOfItsScreen) {
+    EnterScene(Scenes::Cultivation);
+    Flag() = 6;
+    assets.SetBroken("PopupMessage");
+    CutivationManager::AdvanceTutorial();
+    engine.RunFrames(3);
+    EXPECT_EQ(Flag(), 7);
+    EXPECT_EQ(OpenMessage(), nullptr);
+    assets.SetBroken("PopupMessage", false);
+    EnterScene(Scenes::Home);
+    EXPECT_EQ(OpenMessage(), nullptr);
+    EnterScene(Scenes::Cultivation);
+    EXPECT_EQ(MessageText(), UiKit::Tr(127));
+    EXPECT_EQ(Flag(), 7);
+}
+
 // A relaunch with a step in progress shows it again on its screen, or goes
 // back to the nearest earlier step that can be shown there.
 TEST_F(TutorialTest, ARelaunchShowsTheStepInProgressOrTheNearestEarlierOne) {

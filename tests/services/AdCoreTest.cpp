@@ -226,6 +226,29 @@ TEST_F(AdCoreTest, WithoutAVideoTheNoticeGrantsTheRewardOnOkOnly) {
     EXPECT_EQ(rewards, 1);
 }
 
+// Without a video, a notice that cannot be built grants nothing (there is no OK
+// to press), and a later request is served as usual.
+TEST_F(AdCoreTest, WithoutAVideoANoticeThatCannotOpenGrantsNothing) {
+    AdCore& core = MakeCore();
+    int rewards = 0;
+    assets.SetBroken("PopupMessage");
+    core.ShowVideo("BokinbakoBoost", [&] { ++rewards; });
+    engine.RunFor(1.5);
+    EXPECT_EQ(OpenPopup(), nullptr);
+    EXPECT_EQ(rewards, 0);
+    network.Video().Send(&IRewardedAd::OnUserEarnedReward, AdReward{"Reward", 1});
+    engine.Frame();
+    EXPECT_EQ(rewards, 0) << "the dropped reward stays dropped";
+
+    assets.SetBroken("PopupMessage", false);
+    core.ShowVideo("BokinbakoBoost", [&] { ++rewards; });
+    engine.RunFor(1.5);
+    PopupMessage* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->_btnOk->Click());
+    EXPECT_EQ(rewards, 1);
+}
+
 TEST_F(AdCoreTest, AFailedLoadRetriesEverySecondWhileOnline) {
     engine::DesktopAppInfo offline("1.0.0", "/nonexistent", false);
     AdCore& core = MakeCore();
