@@ -23,6 +23,9 @@ bool SameQuad(const QuadDraw& a, const QuadDraw& b) {
            a.borderScale == b.borderScale;
 }
 
+// The renderer's whole-pixel edges of a rectangle.
+long Edge(float v) { return std::lround(v); }
+
 bool SameStyle(const TextStyle& a, const TextStyle& b) {
     return a.fontSize == b.fontSize && a.color == b.color && a.bold == b.bold && a.align == b.align &&
            a.vAlign == b.vAlign && a.wrap == b.wrap && a.richText == b.richText && a.lineSpacing == b.lineSpacing &&
@@ -67,6 +70,7 @@ bool DrawList::CoversCanvas(const Rect& r) const {
 
 void DrawList::FillRect(const Rect& rect, Color color) {
     Op op(Kind::Fill, rect, color);
+    op.depth = clipDepth_;
     op.covers = color.a >= 1 && CoversCanvas(rect);
     ops_.push_back(std::move(op));
 }
@@ -74,11 +78,13 @@ void DrawList::FillRect(const Rect& rect, Color color) {
 void DrawList::FillRoundedRect(const Rect& rect, float radius, Color color) {
     Op op(Kind::RoundedFill, rect, color);
     op.radius = radius;
+    op.depth = clipDepth_;
     ops_.push_back(std::move(op));
 }
 
 void DrawList::DrawSprite(const Sprite& sprite, const QuadDraw& q) {
     Op op(Kind::Sprite);
+    op.depth = clipDepth_;
     op.sprite = sprite;
     op.quad = q;
     // Only a plain upright copy of an opaque picture hides what lies beneath.
@@ -89,6 +95,7 @@ void DrawList::DrawSprite(const Sprite& sprite, const QuadDraw& q) {
 
 void DrawList::DrawText(const std::string& text, const Rect& box, const TextStyle& style) {
     Op op(Kind::Text, box);
+    op.depth = clipDepth_;
     op.text = text;
     op.style = style;
     ops_.push_back(std::move(op));
@@ -110,12 +117,107 @@ size_t DrawList::FirstVisible() const {
     return 0;
 }
 
+DrawList::Area DrawList::OpaqueArea(const Op& op) const {
+    if (op.depth != 0) return {};
+    const Rect& r = op.kind == Kind::Sprite ? op.quad.dest : op.rect;
+    Area a{Edge(r.x), Edge(r.y), Edge(r.x + r.w), Edge(r.y + r.h)};
+    switch (op.kind) {
+        case Kind::Fill:
+            if (op.color.a < 1) return {};
+            break;
+        case Kind::RoundedFill: {
+            // Its corners are blended; the band between them is a solid fill
+            // (the renderer's corner radius is at most this).
+            if (op.color.a < 1) return {};
+            const long r = static_cast<long>(std::ceil(std::max(0.0f, op.radius)));
+            a.y0 += r;
+            a.y1 -= r;
+            break;
+        }
+        case Kind::Sprite: {
+            const QuadDraw& q = op.quad;
+            if (!op.sprite || !opaque_ || q.color.a < 1 || q.rotation != 0 || q.fillMethod != FillMethod::None ||
+                (q.sliced && !op.sprite.border.IsZero()) || !opaque_(op.sprite))
+                return {};
+            // A scaled picture may be filtered with its neighbours at the very edge.
+            constexpr long kEdge = 2;
+            a = {a.x0 + kEdge, a.y0 + kEdge, a.x1 - kEdge, a.y1 - kEdge};
+            break;
+        }
+        default:
+            return {};
+    }
+    const Vector2 c = CanvasSize();
+    a = {std::max(a.x0, 0L), std::max(a.y0, 0L), std::min(a.x1, static_cast<long>(c.x)),
+         std::min(a.y1, static_cast<long>(c.y))};
+    return a.Empty() ? Area{} : a;
+}
+
+std::vector<DrawList::Hole> DrawList::Holes(size_t from) const {
+    std::vector<Hole> holes;
+    for (size_t i = from; i < ops_.size(); ++i) {
+        const Area a = OpaqueArea(ops_[i]);
+        if (!a.Empty()) holes.push_back({i, a});
+    }
+    return holes;
+}
+
+bool DrawList::Visible(size_t i, const std::vector<Hole>& holes, Area* around) const {
+    *around = {};
+    const Op& op = ops_[i];
+    if (op.kind == Kind::PushClip || op.kind == Kind::PopClip) return true;
+    const Rect b = Bounds(op);
+    const Area bounds{static_cast<long>(b.x), static_cast<long>(b.y), static_cast<long>(b.x + b.w),
+                      static_cast<long>(b.y + b.h)};
+    long best = 0;
+    for (const Hole& h : holes) {
+        if (h.at <= i) continue;
+        if (h.area.Contains(bounds)) return false;
+        if (op.kind != Kind::Fill) continue;
+        const long w = std::min(h.area.x1, bounds.x1) - std::max(h.area.x0, bounds.x0);
+        const long ht = std::min(h.area.y1, bounds.y1) - std::max(h.area.y0, bounds.y0);
+        if (w > 0 && ht > 0 && w * ht > best) {
+            best = w * ht;
+            *around = h.area;
+        }
+    }
+    return true;
+}
+
+namespace {
+// A solid fill drawn only where around does not hide it: up to four pieces
+// (above, below, left and right of it), each a fill of the same colour.
+void FillAround(IRenderer& r, Color color, long x0, long y0, long x1, long y1, long hx0, long hy0, long hx1, long hy1) {
+    auto piece = [&](long a0, long b0, long a1, long b1) {
+        if (a1 > a0 && b1 > b0)
+            r.FillRect({static_cast<float>(a0), static_cast<float>(b0), static_cast<float>(a1 - a0),
+                        static_cast<float>(b1 - b0)},
+                       color);
+    };
+    const long my0 = std::max(y0, hy0), my1 = std::min(y1, hy1);
+    piece(x0, y0, x1, std::min(y1, hy0));
+    piece(x0, my0, std::min(x1, hx0), my1);
+    piece(std::max(x0, hx1), my0, x1, my1);
+    piece(x0, std::max(y0, hy1), x1, y1);
+}
+}  // namespace
+
 void DrawList::Replay(IRenderer& r) const {
-    for (size_t i = FirstVisible(); i < ops_.size(); ++i) {
+    const size_t first = FirstVisible();
+    const std::vector<Hole> holes = Holes(first);
+    for (size_t i = first; i < ops_.size(); ++i) {
         const Op& op = ops_[i];
+        Area around;
+        if (!Visible(i, holes, &around)) continue;
         switch (op.kind) {
             case Kind::Fill:
-                r.FillRect(op.rect, op.color);
+                if (around.Empty()) {
+                    r.FillRect(op.rect, op.color);
+                } else {
+                    const Rect& f = op.rect;
+                    FillAround(r, op.color, Edge(f.x), Edge(f.y), Edge(f.x + f.w), Edge(f.y + f.h), around.x0,
+                               around.y0, around.x1, around.y1);
+                }
                 break;
             case Kind::RoundedFill:
                 r.FillRoundedRect(op.rect, op.radius, op.color);
@@ -184,6 +286,19 @@ bool DrawList::ChangedRegion(const DrawList& shown, Rect* region) const {
     const float x1 = std::min(canvas.x, region->x + region->w), y1 = std::min(canvas.y, region->y + region->h);
     *region = x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
     return true;
+}
+
+double DrawList::Pixels() const {
+    const Vector2 c = CanvasSize();
+    double sum = 0;
+    for (const Op& op : ops_) {
+        if (op.kind == Kind::PushClip || op.kind == Kind::PopClip) continue;
+        const Rect& r = op.kind == Kind::Sprite ? op.quad.dest : op.rect;
+        const float w = std::min(c.x, r.x + r.w) - std::max(0.0f, r.x);
+        const float h = std::min(c.y, r.y + r.h) - std::max(0.0f, r.y);
+        if (w > 0 && h > 0) sum += static_cast<double>(w) * h;
+    }
+    return sum;
 }
 
 bool DrawList::SameAs(const DrawList& other) const { return clear_ == other.clear_ && ops_ == other.ops_; }

@@ -9,7 +9,10 @@ namespace engine {
 // One frame's drawing calls, kept instead of drawn. The frame loop records
 // each frame, compares it with the frame on screen and draws (and presents)
 // only when they differ: a screen where nothing moves costs no drawing at all.
-// Replaying also leaves out what a later opaque full-canvas picture covers.
+// Replaying also leaves out what later opaque calls hide: everything before
+// an opaque full-canvas picture, and calls that lie wholly under a later
+// opaque area (an open popup's panel); a solid fill is drawn only around
+// such an area. What is left out never shows, so the pixels stay the same.
 // Measuring text goes to the real renderer at once. Main thread only.
 class DrawList final : public IRenderer {
 public:
@@ -30,6 +33,9 @@ public:
     bool ChangedRegion(const DrawList& shown, Rect* region) const;
     // Index of the first call Replay draws (everything before it is covered).
     size_t FirstVisible() const;
+    // The canvas pixels the recorded calls fill or copy: their rectangles
+    // clipped to the canvas, added up (a text counts its box).
+    double Pixels() const;
     // Decides whether a sprite's picture covers its rectangle completely
     // (no transparent pixel). Without it, no picture counts as opaque.
     void SetOpaqueTest(std::function<bool(const Sprite&)> test) { opaque_ = std::move(test); }
@@ -63,9 +69,26 @@ private:
         std::string text;
         TextStyle style;
         bool covers = false;  // an opaque call over the whole canvas, outside any clip
+        int depth = 0;        // clips open around the call
         bool operator==(const Op& o) const;
     };
+    // Whole canvas pixels, from x0, y0 up to (not including) x1, y1.
+    struct Area {
+        long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+        bool Contains(const Area& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
+    };
+    // Where a call draws surely opaque pixels over whatever lay beneath.
+    struct Hole {
+        size_t at;  // the call
+        Area area;
+    };
     bool CoversCanvas(const Rect& r) const;
+    Area OpaqueArea(const Op& op) const;
+    std::vector<Hole> Holes(size_t from) const;
+    // What Replay draws for call i: false when it lies wholly under a later hole;
+    // *around set to the largest later hole a fill overlaps (empty: none).
+    bool Visible(size_t i, const std::vector<Hole>& holes, Area* around) const;
     // The canvas pixels a call may touch (a little generous).
     Rect Bounds(const Op& op) const;
 

@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -128,7 +132,7 @@ TEST_F(DrawListTest, AnOpaqueFullCanvasPictureHidesWhatCameBefore) {
         engine::DrawList list(*renderer);
         list.SetOpaqueTest([r = renderer.get()](const Sprite& s) { return r->IsOpaque(s); });
         list.Clear(Color::White());
-        list.FillRect({10, 10, 100, 100}, Color(1, 0, 0));
+        list.FillRect({300, 300, 100, 100}, Color(1, 0, 0));
         list.DrawSprite(opaque, At({0, 0, 200, 200}));
         if (c.clipped) list.PushClip({0, 0, 500, 500});
         QuadDraw q = At(full);
@@ -138,6 +142,115 @@ TEST_F(DrawListTest, AnOpaqueFullCanvasPictureHidesWhatCameBefore) {
         list.DrawText("Home", {0, 0, 300, 60}, TextStyle{});
         EXPECT_EQ(Replayed(list), c.drawn);
     }
+}
+
+// What an open popup hides: calls wholly under its opaque panel are left
+// out, a fill is drawn only around the panel, and the canvas shows exactly
+// the pixels that drawing every call gives.
+class HiddenCallsTest : public DrawListTest {
+protected:
+    // The canvas as a PNG file's bytes, after drawing by draw.
+    std::string Canvas(const std::function<void(IRenderer&)>& draw, const std::string& name) {
+        EXPECT_TRUE(renderer->BeginFrame(Color::White()));
+        draw(*renderer);
+        renderer->EndFrame();
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(renderer->SaveScreenshot(path));
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The calls the replay of draw's frame makes, and whether it shows the same pixels.
+    struct Replayed {
+        size_t calls;
+        double pixels;
+        bool samePixels;
+    };
+    Replayed Check(const std::function<void(IRenderer&)>& draw) {
+        engine::DrawList list(*renderer);
+        list.SetOpaqueTest([r = renderer.get()](const Sprite& s) { return r->IsOpaque(s); });
+        list.Clear(Color::White());
+        draw(list);
+        engine::DrawList sink(*renderer);
+        list.Replay(sink);
+        const std::string direct = Canvas(draw, "direct.png");
+        const std::string replayed = Canvas([&](IRenderer& r) { list.Replay(r); }, "replayed.png");
+        return {sink.Size(), sink.Pixels(), !direct.empty() && direct == replayed};
+    }
+    TempDir dir;
+};
+
+TEST_F(HiddenCallsTest, CallsUnderAnOpaquePanelAreLeftOutWithoutChangingAPixel) {
+    const Sprite photo = Picture(Color(0.2f, 0.5f, 0.3f), 16, 16);
+    auto holed = engine::Texture::Blank(16, 16, Color(0.9f, 0.2f, 0.2f), "holed");
+    holed->SetPixel(8, 8, Color(0, 0, 0, 0));
+    const Sprite glass = Sprite::WholeTexture(holed, {0.5f, 0.5f});
+    const Color dim{0.24f, 0.16f, 0.12f, 0.45f};
+    const Rect panel{100, 300, 880, 1200};
+    // The screen beneath: a character (wholly under the panel), a badge
+    // half under its edge, a turned leaf under it, a label and the dim.
+    auto screen = [&](IRenderer& r) {
+        r.FillRect({0, 0, 1080, 1920}, Color(0.95f, 0.9f, 0.8f));
+        r.DrawSprite(glass, At({300.4f, 600.6f, 333, 517}));
+        r.DrawSprite(glass, At({60, 700, 100, 100}));
+        r.DrawSprite(glass, At({500, 900, 120, 80}, 30));
+        r.FillRoundedRect({200, 1000, 300, 90}, 40, Color(1, 1, 1, 0.8f));
+        r.DrawText("Home", {300, 400, 300, 60}, TextStyle{});
+        r.FillRect({0, 0, 1080, 1920}, dim);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(IRenderer&)> popup;
+        size_t calls;  // what the replay draws
+    } cases[] = {
+        // The background and the dim in four pieces each, the badge, the label and the panel.
+        {"opaque rounded panel: the character, the leaf and the rounded fill go",
+         [&](IRenderer& r) { r.FillRoundedRect(panel, 48, Color(1, 0.97f, 0.9f)); }, 4 + 1 + 1 + 4 + 1},
+        {"translucent panel: everything shows through",
+         [&](IRenderer& r) { r.FillRoundedRect(panel, 48, Color(1, 0.97f, 0.9f, 0.95f)); }, 7 + 1},
+        {"opaque picture as the panel: the same, its edge pixels kept",
+         [&](IRenderer& r) { r.DrawSprite(photo, At(panel)); }, 4 + 1 + 1 + 4 + 1},
+        {"a picture with a transparent pixel hides nothing", [&](IRenderer& r) { r.DrawSprite(glass, At(panel)); },
+         7 + 1},
+        {"a panel inside a clip hides nothing",
+         [&](IRenderer& r) {
+             r.PushClip({0, 0, 1080, 1000});
+             r.FillRoundedRect(panel, 48, Color(1, 0.97f, 0.9f));
+             r.PopClip();
+         },
+         7 + 3},
+        {"a turned panel hides nothing",
+         [&](IRenderer& r) {
+             QuadDraw q = At(panel, 0.5f);
+             r.DrawSprite(photo, q);
+         },
+         7 + 1},
+    };
+    for (const Case& c : cases) {
+        const Replayed got = Check([&](IRenderer& r) {
+            screen(r);
+            c.popup(r);
+        });
+        EXPECT_EQ(got.calls, c.calls) << c.what;
+        EXPECT_TRUE(got.samePixels) << c.what;
+    }
+}
+
+TEST_F(HiddenCallsTest, OnlyLaterOpaqueCallsHideAndTheDimShrinksByThePanel) {
+    const Sprite photo = Picture(Color(0.2f, 0.5f, 0.3f), 16, 16);
+    const Rect panel{72.4f, 208.2f, 936, 1516};
+    const Color dim{0.24f, 0.16f, 0.12f, 0.45f};
+    // A picture drawn on top of the panel stays; a dim under it shrinks to the frame around the panel.
+    const Replayed got = Check([&](IRenderer& r) {
+        r.FillRect({0, 0, 1080, 1920}, Color(0.95f, 0.9f, 0.8f));
+        r.FillRect({0, 0, 1080, 1920}, dim);
+        r.FillRoundedRect(panel, 56, Color(1, 0.97f, 0.9f));
+        r.DrawSprite(photo, At({400, 800, 200, 200}));
+    });
+    EXPECT_EQ(got.calls, 4u + 4 + 1 + 1);
+    EXPECT_TRUE(got.samePixels);
+    // The background and the dim each cover the canvas less the band between the panel's corners.
+    const double band = 936.0 * (1516 - 2 * 56);
+    EXPECT_NEAR(got.pixels, 2 * (1080.0 * 1920 - band) + 936.0 * 1516 + 200 * 200, 1);
 }
 
 TEST_F(DrawListTest, OpacityIsReadFromTheRectangleOfThePicture) {
