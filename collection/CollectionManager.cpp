@@ -161,7 +161,13 @@ void CollectionManager::ViewItem(const CostumeParts& _parts) {
     if (Text* t = _buyText.Get()) t->text = "-" + std::to_string(buyValue);
     LoadThumb(_viewImage.Get(), _parts);
     LoadThumb(_sellImage.Get(), _parts);
-    if (Image* tile = _viewTile.Get()) TavloExtensions::SetTextureAsync(tile, RareTilePath(_parts.Rare));
+    if (Image* tile = _viewTile.Get()) {
+        // A tile that cannot load stays empty rather than showing the last item's rarity.
+        Ref<Image> ref = _viewTile;
+        TavloExtensions::SetTextureAsync(tile, RareTilePath(_parts.Rare), nullptr, [ref](const std::string&) {
+            if (Image* img = ref.Get()) img->sprite = Sprite{};
+        });
+    }
     if (Text* t = _haveItemCount.Get()) t->text = std::to_string(_parts.Count);
     if (Button* sell = _openSellWindow.Get()) sell->interactable = _parts.Count > 0;
     if (Button* buy = _buyButton.Get()) buy->interactable = ForSale();

@@ -10,7 +10,8 @@
 namespace {
 
 // Loads the picture at address into img, unless the reveal it was meant for
-// has been replaced meanwhile (isCurrent turns false).
+// has been replaced meanwhile (isCurrent turns false); a picture that cannot
+// load empties img.
 void LoadPicture(Image* img, const std::string& address, std::function<bool()> isCurrent) {
     if (!img) return;
     if (address.empty()) {
@@ -23,10 +24,17 @@ void LoadPicture(Image* img, const std::string& address, std::function<bool()> i
         return;
     }
     Ref<Image> target = MakeRef(img);
-    assets->LoadTextureAsync(address, [target, isCurrent = std::move(isCurrent)](std::shared_ptr<ITexture> texture) {
-        if (!isCurrent()) return;
-        TavloExtensions::SetTexture(target.Get(), std::move(texture));
-    });
+    assets->LoadTextureAsync(
+        address,
+        [target, isCurrent](std::shared_ptr<ITexture> texture) {
+            if (!isCurrent()) return;
+            TavloExtensions::SetTexture(target.Get(), std::move(texture));
+        },
+        [target, isCurrent](const std::string&) {
+            // The place stays empty rather than showing the last reveal's picture.
+            if (!isCurrent()) return;
+            if (Image* image = target.Get()) image->sprite = Sprite{};
+        });
 }
 
 }  // namespace

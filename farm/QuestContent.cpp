@@ -59,7 +59,12 @@ void QuestContent::SetQuest(const FarmEntity& _entity) {
     // The card is filled on every refresh of the board; the picture loads only when it changes.
     if (Image* picture = _requestImage.Get(); picture && (image != shownImage_ || !picture->sprite)) {
         shownImage_ = image;
-        TavloExtensions::SetTextureAsync(picture, image);
+        // A picture that cannot load leaves the card without one (not the last
+        // request's), and the next refresh asks again.
+        Ref<Image> ref = _requestImage;
+        TavloExtensions::SetTextureAsync(picture, image, nullptr, [ref](const std::string&) {
+            if (Image* img = ref.Get()) img->sprite = Sprite{};
+        });
     }
     if (Text* t = _targetName.Get()) t->text = GetTargetName(_entity.Type);
     if (Text* t = _targetCount.Get()) t->text = "x" + std::to_string(_entity.TargetCount);

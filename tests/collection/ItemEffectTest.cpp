@@ -162,6 +162,31 @@ TEST_F(ItemEffectTest, APictureArrivingLateDoesNotLandOnTheNextReveal) {
     EXPECT_EQ(fx->_tileImage->sprite.name, "R_Back");
 }
 
+// A reveal whose picture (or rarity tile) cannot load shows its name over an
+// empty place, never the picture of the reveal before it.
+TEST_F(ItemEffectTest, APictureThatCannotLoadLeavesItsPlaceEmpty) {
+    assets.SetBroken("heart");
+    assets.SetBroken("R_Back");
+    fx->PlayAnimation(Picture("dress"), "Dress", "New item!", nullptr, "N");
+    engine.RunFor(0.5);
+    ASSERT_EQ(PictureName(), "dress");
+    ASSERT_EQ(fx->_tileImage->sprite.name, "N_Back");
+    PressOk();
+    RunUntilClosed();
+    engine.RunFor(0.3);
+    int ran = 0;
+    fx->PlayAnimation(
+        "heart", "Experience", "Request complete!", [&] { ++ran; }, "R");
+    engine.RunFor(0.5);
+    EXPECT_EQ(Name(), "Experience");
+    EXPECT_FALSE(fx->m_ItemImage->sprite.IsValid());
+    EXPECT_FALSE(fx->_tileImage->sprite.IsValid());
+    PressOk();
+    RunUntilClosed();
+    engine.RunFor(0.3);
+    EXPECT_EQ(ran, 1) << "the reveal runs its action as usual";
+}
+
 TEST_F(ItemEffectTest, ARequestDuringTheCloseWaitsForItToEnd) {
     std::vector<std::string> ran;
     fx->PlayAnimation(Picture("a"), "A", "t", [&] { ran.push_back("A"); });

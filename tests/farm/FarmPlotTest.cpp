@@ -2,6 +2,7 @@
 // passed, the empty and chosen looks, and the fade of a cut crop.
 #include "core/TranslationIds.h"
 #include "farm/QuestContent.h"
+#include "platform/ui/Image.h"
 #include "tests/farm/FarmFixture.h"
 
 namespace farmtest {
@@ -157,6 +158,35 @@ TEST_F(FarmPlotTest, EachCropTypeHasItsCardPictureAndName) {
         EXPECT_EQ(QuestContent::GetTargetName(c.type), CutivationManager::Tr(c.nameId));
         EXPECT_FALSE(QuestContent::GetTargetName(c.type).empty());
     }
+}
+
+// A request card whose picture cannot load shows none (not the last
+// request's picture), and the next refresh asks for it again.
+TEST_F(FarmPlotTest, ACardWhosePictureCannotLoadShowsNoneAndTheNextRefreshAsksAgain) {
+    const std::vector<Sprite> pictures = Sheet("cards", {"tomato", "cone"});
+    assets.SetTexture("tomato", pictures[0].texture);
+    assets.SetTexture("cone", pictures[1].texture);
+    assets.SetBroken("cone");
+    auto& card = GameObject::Create("Card", nullptr, true);
+    auto& content = card.AddComponent<QuestContent>();
+    auto& picture = GameObject::Create("Picture", &card.transform(), true).AddComponent<Image>();
+    content._requestImage = MakeRef(&picture);
+    FarmEntity tomato;
+    tomato.Type = 1;
+    FarmEntity corn;
+    corn.Type = 2;
+    content.SetQuest(tomato);
+    engine.Frame();
+    ASSERT_EQ(picture.sprite.texture, pictures[0].texture);
+    content.SetQuest(corn);
+    engine.Frame();
+    EXPECT_FALSE(picture.sprite.IsValid());
+    assets.SetBroken("cone", false);
+    const int asked = assets.Requests("cone");
+    content.SetQuest(corn);
+    engine.Frame();
+    EXPECT_EQ(assets.Requests("cone"), asked + 1);
+    EXPECT_EQ(picture.sprite.texture, pictures[1].texture);
 }
 
 TEST_F(FarmPlotTest, ARequestsGrowingTimeShowsInHoursMinutesAndSeconds) {
