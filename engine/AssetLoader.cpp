@@ -36,6 +36,14 @@ struct AssetLoader::State {
     // asks for what the last one showed): a release keeps them.
     std::map<std::string, int> pendingPictures;  // by file
     std::map<std::string, int> pendingSheets;    // by address
+    // Pictures on the decoding thread, with everyone waiting for each: a
+    // picture asked for again before it is decoded is decoded once.
+    using Waiting = std::vector<std::function<void(std::shared_ptr<Texture>, const std::string& why)>>;
+    std::map<std::string, std::shared_ptr<Waiting>> decoding;  // by file
+    // Pictures fetched ahead for a screen about to be built: a release keeps
+    // them until that screen asks for them (or the next prefetch replaces them).
+    std::set<std::string> prefetched;  // by file
+    size_t decodes = 0;                // pictures decoded (or tried), for the bench's report
 
     std::string Path(std::string_view relative) const { return AssetPath::Join(root, relative); }
 };
@@ -162,6 +170,7 @@ using PictureDone = std::function<void(std::shared_ptr<Texture>, const std::stri
 // whose loader has gone, is a cancelled one.
 void WithPicture(const std::shared_ptr<State>& state, const std::string& path, const std::string& address,
                  const char* kind, bool allowWorker, PictureDone then) {
+    state->prefetched.erase(path);  // asked for: the holder keeps it from now on
     if (auto t = state->textures.Find(path)) {
         then(t, "");
         return;
@@ -179,18 +188,26 @@ void WithPicture(const std::shared_ptr<State>& state, const std::string& path, c
         done(nullptr, why);
     };
     if (allowWorker && state->decoder) {
+        auto [waiting, first] = state->decoding.try_emplace(path, std::make_shared<State::Waiting>());
+        waiting->second->push_back(std::move(then));
+        if (!first) return;  // on its way already: answered with the others
         std::weak_ptr<State> weak = state;
+        ++state->decodes;
+        std::shared_ptr<State::Waiting> waiters = waiting->second;
         state->decoder->Decode(
-            path, address,
-            [weak, finish, address, then = std::move(then)](std::shared_ptr<Texture> t, const std::string& e) {
-                if (auto s = weak.lock())
-                    finish(*s, std::move(t), e, then);
-                else
-                    then(nullptr, LoaderGone(address));
+            path, address, [weak, finish, path, address, waiters](std::shared_ptr<Texture> t, const std::string& e) {
+                auto answer = [waiters](std::shared_ptr<Texture> done, const std::string& why) {
+                    for (PictureDone& each : *waiters) each(done, why);
+                };
+                auto s = weak.lock();
+                if (!s) return answer(nullptr, LoaderGone(address));
+                s->decoding.erase(path);
+                finish(*s, std::move(t), e, answer);
             });
         return;
     }
     std::string error;
+    ++state->decodes;
     auto t = Texture::Decode(path, address, &error);
     finish(*state, std::move(t), error, then);
 }
@@ -405,12 +422,38 @@ void AssetLoader::LoadResourceSpriteAsync(const std::string& path, std::function
           });
 }
 
-void AssetLoader::DecodeInBackground(bool enabled) {
+void AssetLoader::DecodeInBackground(bool enabled, int workers) {
     if (!enabled) {
         state_->decoder.reset();
         return;
     }
-    if (!state_->decoder) state_->decoder = std::make_unique<PictureDecoder>(Platform::MainThread());
+    if (!state_->decoder) state_->decoder = std::make_unique<PictureDecoder>(Platform::MainThread(), workers);
+}
+
+void AssetLoader::Prefetch(const std::vector<std::string>& addresses) {
+    State& s = *state_;
+    if (!s.decoder) return;  // decoding at once: a picture is decoded when it is asked for
+    s.prefetched.clear();
+    for (const std::string& address : addresses) {
+        std::string file, why;
+        if (AssetPath::IsSafeRelative(address) && IsFile(s.Path("art/" + address + ".json"))) {
+            if (!SheetIndex(s, address, &file, why)) continue;
+        } else {
+            file = PictureFile(s, address, "picture", why);
+            if (file.empty()) continue;
+        }
+        if (!s.textures.Contains(file) && !s.decoding.count(file))
+            WithPicture(state_, file, address, "picture", true, [](std::shared_ptr<Texture>, const std::string&) {});
+        s.prefetched.insert(file);
+    }
+}
+
+size_t AssetLoader::PicturesOnTheWay() const {
+    const State& s = *state_;
+    size_t n = s.decoding.size();
+    for (const auto& [file, count] : s.pendingPictures) n += static_cast<size_t>(count);
+    for (const auto& [address, count] : s.pendingSheets) n += static_cast<size_t>(count);
+    return n;
 }
 
 void AssetLoader::RegisterObjectFactory(const std::string& address, ObjectFactory factory) {
@@ -449,7 +492,7 @@ bool AssetLoader::Exists(const std::string& address) const {
 
 size_t AssetLoader::ReleaseUnused() {
     State& s = *state_;
-    std::set<std::string> keep;
+    std::set<std::string> keep = s.prefetched;
     for (const auto& [file, count] : s.pendingPictures) keep.insert(file);
     for (const auto& [address, count] : s.pendingSheets)
         if (auto it = s.sheets.find(address); it != s.sheets.end())
@@ -461,4 +504,6 @@ size_t AssetLoader::ReleaseUnused() {
 }
 
 size_t AssetLoader::LoadedTextures() const { return state_->textures.Size(); }
+
+size_t AssetLoader::PicturesDecoded() const { return state_->decodes; }
 }  // namespace engine

@@ -56,13 +56,27 @@ public:
 
     // Pictures currently loaded.
     size_t LoadedTextures() const;
+    // Pictures decoded so far (each decode counts, a picture decoded again after its release too).
+    size_t PicturesDecoded() const;
 
-    // Window runs: decode pictures on a worker thread (their answers then come
-    // a frame or more later, when decoding is done). Off by default and in
-    // headless runs, where every answer comes in the next frame. Needs the
-    // main-thread queue installed. Turning it off cancels the pictures still
-    // waiting for the worker (their loads answer onFailed, cancelled).
-    void DecodeInBackground(bool enabled);
+    // Window runs: decode pictures on worker threads (their answers then come
+    // a frame or more later, when decoding is done; a picture asked for again
+    // while it is decoded is decoded once). Off by default and in headless
+    // runs, where every answer comes in the next frame. Needs the main-thread
+    // queue installed. Turning it off cancels the pictures still waiting for
+    // a worker (their loads answer onFailed, cancelled).
+    void DecodeInBackground(bool enabled, int workers = 1);
+
+    // Starts decoding the pictures of these sheets or textures on the workers
+    // now, ahead of the screen that will ask for them (the title at launch,
+    // the next screen while the cover closes); a release keeps them until
+    // that screen asks. Replaces the pictures of an earlier prefetch that were
+    // never asked for. Does nothing while pictures decode at once.
+    void Prefetch(const std::vector<std::string>& addresses);
+
+    // Pictures and sheets asked for and not answered yet, and pictures still
+    // decoding (prefetched ones too): 0 once a screen has all it asked for.
+    size_t PicturesOnTheWay() const;
 
     struct State;
 

@@ -3,8 +3,12 @@
 #include "platform/AssetLoader.h"
 #include "platform/MainThread.h"
 
+#include <algorithm>
+
 namespace engine {
-PictureDecoder::PictureDecoder(IMainThreadQueue& mainThread) : mainThread_(mainThread), worker_([this] { Run(); }) {}
+PictureDecoder::PictureDecoder(IMainThreadQueue& mainThread, int workers) : mainThread_(mainThread) {
+    for (int i = 0; i < std::max(1, workers); ++i) workers_.emplace_back([this] { Run(); });
+}
 
 PictureDecoder::~PictureDecoder() {
     std::deque<Job> dropped;
@@ -14,7 +18,7 @@ PictureDecoder::~PictureDecoder() {
         dropped.swap(jobs_);
     }
     wake_.notify_all();
-    worker_.join();
+    for (std::thread& w : workers_) w.join();
     for (Job& job : dropped) {
         const std::string reason =
             std::string(IAssetLoader::CancelledReason) + ": decoding of \"" + job.name + "\" stopped before it began";

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class IMainThreadQueue;
 
@@ -16,13 +17,14 @@ namespace engine {
 // the frames of a window. The result goes back through the main-thread queue:
 // the continuation runs on the main thread in a later frame, with the picture
 // or nullptr and the reason. Headless runs do not use it (they decode at once,
-// so scripted runs stay frame-exact).
+// so scripted runs stay frame-exact). With several workers, pictures start
+// decoding in the order asked for and may finish in any order.
 class PictureDecoder {
 public:
     using Done = std::function<void(std::shared_ptr<Texture> texture, const std::string& error)>;
 
-    explicit PictureDecoder(IMainThreadQueue& mainThread);
-    // Waits for the picture being decoded; the pictures still queued are
+    explicit PictureDecoder(IMainThreadQueue& mainThread, int workers = 1);
+    // Waits for the pictures being decoded; the pictures still queued are
     // answered as cancelled (nullptr and a reason starting with
     // IAssetLoader::CancelledReason) through the main-thread queue.
     ~PictureDecoder();
@@ -44,6 +46,6 @@ private:
     std::condition_variable wake_;
     std::deque<Job> jobs_;
     bool stop_ = false;
-    std::thread worker_;
+    std::vector<std::thread> workers_;
 };
 }  // namespace engine

@@ -542,6 +542,71 @@ TEST_F(AssetLoaderTest, ALoaderDestroyedWhileDecodingAnswersCancelled) {
     EXPECT_EQ(reasons[0].rfind(IAssetLoader::CancelledReason, 0), 0u) << reasons[0];
 }
 
+// Runs main-thread answers until done() holds (the decoding threads answer
+// through the queue: wait for them, not for a time).
+void DrainUntil(TestPlatform& platform, const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+        if (!platform.DrainMainThread()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+TEST_F(AssetLoaderTest, APictureAskedForManyTimesWhileItDecodesIsDecodedOnce) {
+    WriteSheet("ui");
+    loader->DecodeInBackground(true, 2);
+    std::vector<std::shared_ptr<ITexture>> answers;
+    for (int i = 0; i < 5; ++i)
+        loader->LoadSpritesAsync("ui", [&](const std::vector<Sprite>& s) { answers.push_back(s.at(0).texture); });
+    loader->LoadTextureAsync("ui", [&](std::shared_ptr<ITexture> t) { answers.push_back(t); });
+    EXPECT_EQ(loader->PicturesOnTheWay(), 6u);
+    DrainUntil(platform, [&] { return answers.size() == 6; });
+    ASSERT_EQ(answers.size(), 6u);
+    for (const auto& t : answers) EXPECT_EQ(t, answers[0]);
+    EXPECT_EQ(loader->PicturesDecoded(), 1u);
+    EXPECT_EQ(loader->PicturesOnTheWay(), 0u);
+}
+
+TEST_F(AssetLoaderTest, APrefetchedPictureWaitsThroughAReleaseForTheScreenThatAsksForIt) {
+    WriteSheet("ui");
+    loader->DecodeInBackground(true);
+    loader->Prefetch({"ui", "NoSuchPicture"});
+    EXPECT_EQ(loader->PicturesOnTheWay(), 1u) << "the missing one is logged, not awaited";
+    EXPECT_TRUE(platform.log.Contains("NoSuchPicture"));
+    DrainUntil(platform, [&] { return loader->PicturesOnTheWay() == 0; });
+    EXPECT_EQ(loader->LoadedTextures(), 1u);
+    // The scene change releases what nobody holds; the prefetched sheet stays for the next screen.
+    EXPECT_EQ(loader->ReleaseUnused(), 0u);
+    std::vector<Sprite> sprites;
+    loader->LoadSpritesAsync("ui", [&](const std::vector<Sprite>& s) { sprites = s; });
+    platform.DrainMainThread();
+    ASSERT_EQ(sprites.size(), 2u) << "answered from the prefetched picture at once";
+    EXPECT_EQ(loader->PicturesDecoded(), 1u);
+    // Asked for once, it is an ordinary picture again: released when nothing holds it.
+    sprites.clear();
+    EXPECT_EQ(loader->ReleaseUnused(), 1u);
+}
+
+TEST_F(AssetLoaderTest, ALaterPrefetchLetsGoOfPicturesNeverAskedFor) {
+    WriteSheet("ui");
+    WriteSheet("icons");
+    loader->DecodeInBackground(true);
+    loader->Prefetch({"ui"});
+    DrainUntil(platform, [&] { return loader->PicturesOnTheWay() == 0; });
+    loader->Prefetch({"icons"});
+    DrainUntil(platform, [&] { return loader->PicturesOnTheWay() == 0; });
+    EXPECT_EQ(loader->ReleaseUnused(), 1u) << "ui was never asked for";
+    EXPECT_EQ(loader->LoadedTextures(), 1u);
+}
+
+TEST_F(AssetLoaderTest, PrefetchDoesNothingWhilePicturesDecodeAtOnce) {
+    // Headless runs decode a picture when it is asked for, so every scripted frame stays the same.
+    WriteSheet("ui");
+    loader->Prefetch({"ui"});
+    EXPECT_EQ(loader->PicturesOnTheWay(), 0u);
+    EXPECT_EQ(platform.mainThread.Pending(), 0u);
+    EXPECT_EQ(loader->PicturesDecoded(), 0u);
+    EXPECT_EQ(loader->LoadedTextures(), 0u);
+}
+
 TEST(AssetPath, OnlyPlainRelativePaths) {
     for (const char* ok : {"GameMaster", "costume_Tops1", "Images/UI_Farm/Sakumotu/New Folder/0", "a.b/c..d"})
         EXPECT_TRUE(engine::AssetPath::IsSafeRelative(ok)) << ok;
