@@ -31,6 +31,7 @@
 #include "presentation/TranslateCore.h"
 #include "presentation/SceneService.h"
 #include "services/WalletCore.h"
+#include "title/TitleLayout.h"
 #include "standins/AdCommands.h"
 #include "standins/BackendCommands.h"
 #include "standins/HouseAdNetwork.h"
@@ -114,6 +115,28 @@ int RunGame(const AppOptions& opt) {
     Log::Info("Tavlo " TAVLO_VERSION " starting" + std::string(opt.headless ? " (headless)" : ""));
 
     const Settings settings = LoadSettings(opt);
+    engine::MainThreadQueue queue;
+    services.settings = &settings;
+    services.mainThread = &queue;
+    Platform::Install(services);
+
+    // Baked art, sound and game data: found beside the executable (the build
+    // folder, or share/tavlo of the install prefix), unless the settings say otherwise.
+    const std::string assetRoot = settings.String("assets.root", InstalledAssetRoot());
+    if (assetRoot.empty()) {
+        Log::Error("No game assets beside the executable (looked in assets/ and ../share/tavlo/assets)");
+        std::fprintf(stderr, "tavlo: the game's assets were not found beside the executable\n");
+    } else {
+        Log::Info("Assets from " + assetRoot);
+    }
+    engine::AssetLoader assets(assetRoot);
+    // In a window (and when benchmarking, to time what a player gets) pictures
+    // decode on workers, answered through the main-thread queue. The title's
+    // own pictures start now, while the fonts, the save and the renderer are
+    // opened; whatever else the first screens ask for decodes after them.
+    // Headless runs decode every picture at once when it is asked for.
+    assets.DecodeInBackground(!opt.headless || opt.bench, std::thread::hardware_concurrency() > 1 ? 2 : 1);
+    assets.Prefetch(TitlePictures());
     // Every text is Japanese first: without a font that draws kana and kanji
     // the game would show no text at all, so it does not start (before the
     // save is opened).
@@ -144,7 +167,6 @@ int RunGame(const AppOptions& opt) {
     engine::GameClock clock(engine::GameClock::SystemLocalNow().AddSeconds(opt.clockOffset));
     const uint64_t seed = opt.seed ? *opt.seed : std::random_device{}();
     engine::SeededRandom random(seed);
-    engine::MainThreadQueue queue;
     // The outside services are local stand-ins, so the network counts as reachable
     // unless the settings say otherwise.
     engine::DesktopAppInfo app(TAVLO_VERSION, opt.dataDir, settings.Bool("network.online", true));
@@ -178,16 +200,6 @@ int RunGame(const AppOptions& opt) {
                                                    : engine::XdgUrlOpener::Spawner());
     engine::DesktopScreen screen({1080, 1920}, engine::DesktopScreen::InsetsFromSettings(settings));
 
-    // Baked art, sound and game data: found beside the executable (the build
-    // folder, or share/tavlo of the install prefix), unless the settings say otherwise.
-    const std::string assetRoot = settings.String("assets.root", InstalledAssetRoot());
-    if (assetRoot.empty()) {
-        Log::Error("No game assets beside the executable (looked in assets/ and ../share/tavlo/assets)");
-        std::fprintf(stderr, "tavlo: the game's assets were not found beside the executable\n");
-    } else {
-        Log::Info("Assets from " + assetRoot);
-    }
-    engine::AssetLoader assets(assetRoot);
     PopupLayouts::Register(assets);
     engine::AudioSystem audio(engine::AudioSystem::Options{assetRoot, opt.headless});
 
@@ -197,6 +209,7 @@ int RunGame(const AppOptions& opt) {
 
     Frontend frontend(opt, settings, fonts);
     frontend.onHiddenChanged = [&audio](bool hidden) { audio.SetSuspended(hidden); };
+    frontend.picturesOnTheWay = [&assets] { return assets.PicturesOnTheWay(); };
     engine::SceneCapture capture(frontend.Renderer());
     services.renderer = frontend.Renderer();
     services.capture = &capture;
@@ -218,9 +231,6 @@ int RunGame(const AppOptions& opt) {
     services.assets = &assets;
     services.audio = &audio;
     Platform::Install(services);
-    // Pictures decode on a worker once the main-thread queue that takes their answers is installed
-    // (also when benchmarking, to time the frames a player in a window gets).
-    assets.DecodeInBackground(!opt.headless || opt.bench);
     // A picture's decoded pixels go once the renderer has its own copy.
     engine::Texture::KeepPixelsAfterUpload(false);
     Log::Info("Random seed " + std::to_string(seed));

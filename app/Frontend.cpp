@@ -18,10 +18,13 @@
 #include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "presentation/SceneTransition.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -32,6 +35,18 @@ using SteadyClock = std::chrono::steady_clock;
 const SteadyClock::time_point kLaunch = SteadyClock::now();
 
 double SecondsSince(SteadyClock::time_point t) { return std::chrono::duration<double>(SteadyClock::now() - t).count(); }
+
+// Whether the scene-change cover hides the whole screen (closed, opaque), as
+// it does at launch until it starts opening over the first screen.
+bool CoverHidesScreen() {
+    const SceneTransition* transition = SceneTransition::instance.Get();
+    const Image* cover = transition ? transition->imageTransition.Get() : nullptr;
+    if (!cover || !cover->gameObject().activeInHierarchy()) return false;
+    const CanvasGroup* group = cover->gameObject().GetComponent<CanvasGroup>();
+    const float alpha = cover->color.a * (group ? group->alpha : 1.0f);
+    const Vector2 at = cover->transform().anchoredPosition;
+    return alpha >= 0.999f && std::abs(at.x) < 0.5f && std::abs(at.y) < 0.5f;
+}
 
 // The walk --bench times when no script is given, as a new player makes it:
 // the title with the tutorial's welcome notes to close, the start,
@@ -229,6 +244,10 @@ int Frontend::Bench(engine::ScriptRunner& runner) {
     double changeUntil = -1;
     engine_->onRender = [&] {
         render();
+        // The title as a player sees it: every picture it asked for drawn, the cover no longer over all of it.
+        if (wholeTitleSeconds_ < 0 && engine::World::Current().ActiveScene() == "Title" &&
+            (!picturesOnTheWay || picturesOnTheWay() == 0) && !CoverHidesScreen())
+            wholeTitleSeconds_ = SecondsSince(kLaunch);
         const double t = SecondsSince(frameStart);
         times_->seconds.push_back(t);
         const double now = engine_->Clock().RealtimeSinceStartup();
@@ -253,6 +272,11 @@ int Frontend::Bench(engine::ScriptRunner& runner) {
     const double p95 = t.empty() ? 0 : t[std::min(t.size() - 1, t.size() * 95 / 100)];
     std::printf("tavlo bench\n");
     std::printf("  time to first rendered frame: %.1f ms\n", firstFrameSeconds_ * 1000);
+    if (wholeTitleSeconds_ >= 0)
+        std::printf("  time to the first frame showing the title with its pictures: %.1f ms\n",
+                    wholeTitleSeconds_ * 1000);
+    else
+        std::printf("  the title was never shown with all its pictures\n");
     std::printf(
         "  frames: %zu (%s)\n", t.size(),
         options_.scriptPath.empty() ? "built-in walk: title, welcome, home, farm" : options_.scriptPath.c_str());

@@ -42,6 +42,9 @@ public:
     bool HasWindow() const;
     // Called when the window is minimised or hidden (true) and shown again (false).
     std::function<void(bool)> onHiddenChanged;
+    // Pictures asked for (or fetched ahead) and not there yet; --bench times
+    // the first frame that shows the title with all of them.
+    std::function<size_t()> picturesOnTheWay;
 
     // Hooks input routing and drawing into the engine's frames.
     void Attach(engine::Engine& engine);
@@ -69,6 +72,7 @@ private:
     bool benchTiming_ = false;
     bool hidden_ = false;
     double firstFrameSeconds_ = -1;
+    double wholeTitleSeconds_ = -1;  // --bench: the title drawn with its pictures, not under the cover
     std::unique_ptr<struct FrameTimes> times_;
     std::unique_ptr<engine::DrawList> shown_;  // the frame on screen
     std::unique_ptr<engine::DrawList> next_;   // the frame being recorded

@@ -166,10 +166,12 @@ def main():
     try:
         for run in range(args.runs):
             print(f"run {run + 1} of {args.runs}", file=sys.stderr)
-            # Cold start to the first drawn title frame, offscreen (a new player's first launch).
+            # Cold start to the first drawn title frame, offscreen (a new player's first launch):
+            # the title with every picture it asked for, no longer hidden by the closed cover.
             cmd, _ = game("--bench", "--script", os.path.join(SCRIPTS, "title.tavlo"))
             out, _, _ = peak_mib(cmd, headless_env)
-            fig["start"][0].append(number(r"time to first rendered frame: ([\d.]+)", out, "first frame"))
+            fig["start"][0].append(
+                number(r"time to the first frame showing the title with its pictures: ([\d.]+)", out, "title frame"))
             out, _, _ = peak_mib(pin + [bare, "first-frame", png, font], headless_env)
             fig["start"][1].append(number(r"first-frame-ms ([\d.]+)", out, "first frame"))
 

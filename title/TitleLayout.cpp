@@ -24,6 +24,8 @@
 using namespace UiKit;
 
 namespace {
+std::string TitleLogo() { return Language() == TranslateType::Japanese ? "title_logo_ja" : "title_logo_en"; }
+
 // The title picture, the logo in the player's language, the breathing prompt,
 // the version, and one big invisible control over the screen: a tap anywhere starts.
 void TitleScreen(TitleManager& title) {
@@ -34,7 +36,7 @@ void TitleScreen(TitleManager& title) {
 
     auto& logo = Ui("TitleLogo", &root.transform());
     FromTop(logo, {900, 560}, 260);
-    Picture(logo, Language() == TranslateType::Japanese ? "title_logo_ja" : "title_logo_en");
+    Picture(logo, TitleLogo());
 
     auto& tap = Ui("TapToStart", &root.transform());
     tap.transform().Stretch();
@@ -111,6 +113,8 @@ void TitleScreen(TitleManager& title) {
     }
 }
 }  // namespace
+
+std::vector<std::string> TitlePictures() { return {"ui", "bg_title", "icons", TitleLogo()}; }
 
 void TitleLayout() {
     auto& switcher = GameObject::Create("SceneChanger");
