@@ -565,6 +565,24 @@ TEST_F(AssetLoaderTest, APictureAskedForManyTimesWhileItDecodesIsDecodedOnce) {
     EXPECT_EQ(loader->PicturesOnTheWay(), 0u);
 }
 
+TEST_F(AssetLoaderTest, EveryoneWaitingForOneDecodeIsAnsweredWhenTheLoaderGoes) {
+    WriteSheet("ui");
+    loader->DecodeInBackground(true);
+    int loaded = 0;
+    std::vector<std::string> reasons;
+    for (int i = 0; i < 3; ++i)
+        loader->LoadSpritesAsync(
+            "ui", [&](const std::vector<Sprite>&) { ++loaded; }, [&](const std::string& r) { reasons.push_back(r); });
+    platform.DrainMainThread();  // one decode on the worker, three waiting for it
+    loader.reset();
+    platform.services.assets = nullptr;
+    DrainUntil(platform, [&] { return loaded + reasons.size() >= 3; });
+    for (int i = 0; i < 3; ++i) platform.DrainMainThread();
+    EXPECT_EQ(loaded, 0);
+    ASSERT_EQ(reasons.size(), 3u) << "each load answers exactly once";
+    for (const std::string& r : reasons) EXPECT_EQ(r.rfind(IAssetLoader::CancelledReason, 0), 0u) << r;
+}
+
 TEST_F(AssetLoaderTest, APrefetchedPictureWaitsThroughAReleaseForTheScreenThatAsksForIt) {
     WriteSheet("ui");
     loader->DecodeInBackground(true);
