@@ -20,6 +20,7 @@
 #include "presentation/ButtonSound.h"
 #include "presentation/ImageLoader.h"
 #include "presentation/SafeAreaUI.h"
+#include "presentation/SheetSpriteBatch.h"
 #include "presentation/UiKit.h"
 
 #include <functional>
@@ -53,55 +54,22 @@ constexpr Color kDim{0.24f, 0.16f, 0.12f, 0.45f};
 constexpr Color kBar{1, 0.984f, 0.957f, 0.92f};
 constexpr Color kChosen = Color::Hex(0xFBD3E0);
 
-// Pictures cut from sprite sheets, asked for once per sheet. An image shows
-// its stand-in colour (or nothing) until its sprite has arrived.
-class SheetPictures {
-public:
-    void Add(Image& image, const std::string& sheet, const std::string& sprite) {
-        bySheet_[sheet].emplace_back(MakeRef(&image), sprite);
-    }
-    void Load() {
-        IAssetLoader* assets = Platform::Services().assets;
-        if (!assets) return;
-        for (auto& [sheet, targets] : bySheet_) {
-            auto wanted = std::make_shared<std::vector<std::pair<Ref<Image>, std::string>>>(std::move(targets));
-            assets->LoadSpritesAsync(sheet, [wanted](const std::vector<Sprite>& sprites) {
-                for (auto& [ref, name] : *wanted) {
-                    Image* image = ref.Get();
-                    if (!image) continue;
-                    for (const Sprite& s : sprites) {
-                        if (s.name != name) continue;
-                        image->sprite = s;
-                        image->color = Color::White();
-                        image->cornerRadius = 0;
-                        break;
-                    }
-                }
-            });
-        }
-        bySheet_.clear();
-    }
-
-private:
-    std::map<std::string, std::vector<std::pair<Ref<Image>, std::string>>> bySheet_;
-};
-
 using UiKit::CentreAt;
 // Like CentreAt, from the parent's bottom-left corner, y upwards.
 void CentreAtBottom(GameObject& obj, float x, float y, Vector2 size) {
     obj.transform().Place({0, 0}, size, {x, y}, {0.5f, 0.5f});
 }
 
-Image& SheetImage(SheetPictures& pics, GameObject& obj, const std::string& sheet, const std::string& sprite,
+Image& SheetImage(SheetSpriteBatch& pics, GameObject& obj, const std::string& sheet, const std::string& sprite,
                   Color standIn = Color::Clear(), float standInRadius = 0) {
     Image& image = Fill(obj, standIn, standInRadius, false);
     image.preserveAspect = true;
-    pics.Add(image, sheet, sprite);
+    pics.Put(image, sheet, sprite);
     return image;
 }
 
 // A big round button: the coloured ball, its icon, and its label below.
-Button& RoundButton(SheetPictures& pics, Transform* parent, const std::string& name, const std::string& ball,
+Button& RoundButton(SheetSpriteBatch& pics, Transform* parent, const std::string& name, const std::string& ball,
                     Color standIn, const std::string& icon, const std::string& label, float diameter, float labelSize) {
     auto& obj = Ui(name, parent);
     obj.transform().sizeDelta = {diameter * 1.25f, diameter + labelSize * 1.6f};
@@ -130,7 +98,7 @@ struct Room {
     Image* shelfTop = nullptr;
     Image* shelfBottom = nullptr;
 };
-Room BuildRoom(SheetPictures& pics) {
+Room BuildRoom(SheetSpriteBatch& pics) {
     auto& root = Screen("HomeRoom", RoomSortingOrder);
     root.GetComponent<Canvas>()->renderMode = Canvas::RenderMode::Camera;
     Transform* t = &root.transform();
@@ -160,7 +128,7 @@ Room BuildRoom(SheetPictures& pics) {
 
 // One row of the decoration panel: its choices, each a picture the room can
 // take. The chosen one is highlighted; the first is what the room starts with.
-void ChoiceRow(SheetPictures& pics, Transform* panel, const std::string& name, float top, Vector2 cell,
+void ChoiceRow(SheetSpriteBatch& pics, Transform* panel, const std::string& name, float top, Vector2 cell,
                const std::vector<std::string>& pictures, bool sheetPictures, Ref<HomeChanger> changer,
                void (HomeChanger::*apply)(const Image*)) {
     const float gap = 26;
@@ -201,7 +169,7 @@ void RowTitle(Transform* panel, const std::string& name, int textId, float top) 
 }
 
 // The decoration panel over the whole screen (hidden until asked for).
-GameObject& BuildDecorationPanel(SheetPictures& pics, Transform* canvas, HomeChanger& changer) {
+GameObject& BuildDecorationPanel(SheetSpriteBatch& pics, Transform* canvas, HomeChanger& changer) {
     auto& root = Ui("HomeChangerPanel", canvas);
     root.transform().Stretch();
     WindowLayer(root);
@@ -253,7 +221,7 @@ void HomeLayout() {
     GameObject::Create("ImageLoader").AddComponent<ImageLoader>();
     GameObject::Create("CostumeCore").AddComponent<CostumeCore>();
 
-    SheetPictures pics;
+    SheetSpriteBatch pics;
     const Room room = BuildRoom(pics);
     CharaLayout::BuildMyChara(nullptr, {CharaX, CharaY, 0}, CharaScale);
 

@@ -5,7 +5,6 @@
 #include "core/GameManager.h"
 #include "core/MasterDataService.h"
 #include "farm/CutivationManager.h"
-#include "farm/FarmArt.h"
 #include "farm/FarmObject.h"
 #include "farm/QuestCanvas.h"
 #include "farm/QuestContent.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/ButtonSound.h"
 #include "presentation/SafeAreaUI.h"
+#include "presentation/SheetSpriteBatch.h"
 #include "presentation/UiKit.h"
 
 #include <algorithm>
@@ -86,17 +86,18 @@ Button& AddButton(GameObject& obj, Image& face, ButtonSoundType sound = ButtonSo
     return button;
 }
 
-Image& SheetImage(FarmArt& art, GameObject& obj, const std::string& sheet, const std::string& sprite,
+Image& SheetImage(SheetSpriteBatch& art, GameObject& obj, const std::string& sheet, const std::string& sprite,
                   bool raycastTarget = false, bool preserveAspect = false) {
     auto& image = obj.AddComponent<Image>();
     image.raycastTarget = raycastTarget;
     image.preserveAspect = preserveAspect;
+    image.color = Color::Clear();  // nothing shows until the sprite is there
     art.Put(image, sheet, sprite);
     return image;
 }
 
-GameObject& Icon(FarmArt& art, Transform* parent, const std::string& name, const std::string& sprite, Vector2 size,
-                 Vector2 anchor, Vector2 offset) {
+GameObject& Icon(SheetSpriteBatch& art, Transform* parent, const std::string& name, const std::string& sprite,
+                 Vector2 size, Vector2 anchor, Vector2 offset) {
     auto& obj = Ui(name, parent);
     obj.transform().Place(anchor, size, offset);
     SheetImage(art, obj, "icons", sprite, false, true);
@@ -117,7 +118,7 @@ void Background() {
     Picture(bg, "bg_farm", false);
 }
 
-void Field(CutivationManager& manager, FarmArt& art, int count) {
+void Field(CutivationManager& manager, SheetSpriteBatch& art, int count) {
     auto& field = GameObject::Create("FarmField");
     const int columns = count <= 9 ? std::min(count, 3) : 4;
     const int rows = (count + columns - 1) / columns;
@@ -190,7 +191,7 @@ void Field(CutivationManager& manager, FarmArt& art, int count) {
     }
     manager._farmObjects = plots;
 
-    art.OnSheet("farm", [plots](const FarmArt::SpriteMap& sprites) {
+    art.OnSheet("farm", [plots](const SheetSpriteBatch::SpriteMap& sprites) {
         auto get = [&](const std::string& name) {
             auto it = sprites.find(name);
             return it != sprites.end() ? it->second : Sprite{};
@@ -211,7 +212,7 @@ void Field(CutivationManager& manager, FarmArt& art, int count) {
             plot->RefreshPicture();
         }
     });
-    art.OnSheet("effects", [seeds](const FarmArt::SpriteMap& sprites) {
+    art.OnSheet("effects", [seeds](const SheetSpriteBatch::SpriteMap& sprites) {
         auto it = sprites.find("fx_seed");
         if (it == sprites.end()) return;
         for (const Ref<ParticleSystem>& ref : seeds)
@@ -219,7 +220,7 @@ void Field(CutivationManager& manager, FarmArt& art, int count) {
     });
 }
 
-void StatusLine(CutivationManager& manager, FarmArt& art, Transform* root) {
+void StatusLine(CutivationManager& manager, SheetSpriteBatch& art, Transform* root) {
     // Left of the header's donation-box icon, which hangs below the header on the right.
     auto& panel = Ui("StatusPanel", root);
     panel.transform().Place({0, 1}, {840, 120}, {40 + 420, -250}, {0.5f, 1});
@@ -231,7 +232,7 @@ void StatusLine(CutivationManager& manager, FarmArt& art, Transform* root) {
     manager._questTimer = MakeRef(&text);
 }
 
-void SwipeHintObject(CutivationManager& manager, FarmArt& art, Transform* root) {
+void SwipeHintObject(CutivationManager& manager, SheetSpriteBatch& art, Transform* root) {
     auto& hint = Ui("SwipeHint", root);
     FromBottom(hint, {760, 150}, 300);
     Fill(hint, kHintBack, 75);
@@ -253,7 +254,7 @@ void SwipeHintObject(CutivationManager& manager, FarmArt& art, Transform* root) 
 
 // A round button with an icon, the advertisement mark and a caption below it,
 // anchored at the bottom right.
-GameObject& RoundAdButton(FarmArt& art, Transform* root, const std::string& name, const std::string& face,
+GameObject& RoundAdButton(SheetSpriteBatch& art, Transform* root, const std::string& name, const std::string& face,
                           const std::string& icon, const std::string& caption, Vector2 offset,
                           std::function<void()> onClick) {
     auto& obj = Ui(name, root);
@@ -270,7 +271,7 @@ GameObject& RoundAdButton(FarmArt& art, Transform* root, const std::string& name
     return obj;
 }
 
-void BottomBar(CutivationManager& manager, FarmArt& art, Transform* root) {
+void BottomBar(CutivationManager& manager, SheetSpriteBatch& art, Transform* root) {
     Ref<CutivationManager> self = MakeRef(&manager);
 
     // Back: home, or closes the board while it is open.
@@ -315,7 +316,7 @@ void BottomBar(CutivationManager& manager, FarmArt& art, Transform* root) {
     manager._adboost = boost.AsRef();
 }
 
-QuestContent& Card(FarmArt& art, Transform* board, int i) {
+QuestContent& Card(SheetSpriteBatch& art, Transform* board, int i) {
     auto& card = Ui(Number("QuestCard", i), board);
     card.transform().Place({0.5f, 1}, {860, 280}, {0, -205 - 300.0f * static_cast<float>(i)}, {0.5f, 1});
     Image& back = SheetImage(art, card, "farm", "request_card", true);
@@ -361,7 +362,7 @@ QuestContent& Card(FarmArt& art, Transform* board, int i) {
     return content;
 }
 
-void Board(CutivationManager& manager, FarmArt& art) {
+void Board(CutivationManager& manager, SheetSpriteBatch& art) {
     auto& root = Screen("QuestCanvas", WindowSortingOrder);
     auto& boardObj = Ui("QuestBoard", &root.transform());
     boardObj.transform().Stretch();
@@ -405,7 +406,7 @@ int PlotCount() {
 }  // namespace CultivationLayoutInfo
 
 void CultivationLayout() {
-    FarmArt art;
+    SheetSpriteBatch art;
 
     auto& managerObj = GameObject::Create("CutivationManager");
     auto& change = managerObj.AddComponent<ChangeScene>();

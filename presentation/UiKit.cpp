@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "presentation/SheetSpriteBatch.h"
 #include "presentation/TranslateCore.h"
 #include "presentation/TranslateText.h"
 
@@ -84,20 +85,9 @@ Image& Picture(GameObject& obj, const std::string& address, bool preserveAspect)
 }
 
 void SheetSprite(Image& image, const std::string& sheet, const std::string& sprite) {
-    IAssetLoader* assets = Platform::Services().assets;
-    if (!assets) return;
-    Ref<Image> target = MakeRef(&image);
-    assets->LoadSpritesAsync(sheet, [target, sprite](const std::vector<Sprite>& sprites) {
-        Image* img = target.Get();
-        if (!img) return;
-        for (const Sprite& s : sprites) {
-            if (s.name != sprite) continue;
-            img->sprite = s;
-            img->color = Color::White();
-            img->cornerRadius = 0;  // the sprite has its own outline
-            return;
-        }
-    });
+    SheetSpriteBatch batch;
+    batch.Put(image, sheet, sprite);
+    batch.Load();
 }
 
 Image& SheetPicture(GameObject& obj, const std::string& sheet, const std::string& sprite, bool preserveAspect) {

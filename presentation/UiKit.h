@@ -56,7 +56,8 @@ Text& TrLabel(GameObject& obj, int id, float size, Color color, bool bold = fals
 // A picture loaded by address into an image of the object (keeps its aspect).
 Image& Picture(GameObject& obj, const std::string& address, bool preserveAspect = true);
 // Shows the sprite `sprite` of the sheet on image once the sheet has arrived;
-// the image's plain colour stands in until then (and stays without an asset loader).
+// the image's plain colour stands in until then (and stays without an asset
+// loader). A screen that puts many sprites asks a SheetSpriteBatch instead.
 void SheetSprite(Image& image, const std::string& sheet, const std::string& sprite);
 // A picture cut from a sheet into an image of the object: clear until it arrives.
 Image& SheetPicture(GameObject& obj, const std::string& sheet, const std::string& sprite, bool preserveAspect = true);
