@@ -9,6 +9,14 @@
 
 namespace {
 
+// Shows sprite on img; without one the place stays empty (an image without a
+// sprite would draw a plain box).
+void ShowPicture(Image* img, const Sprite& sprite) {
+    if (!img) return;
+    img->sprite = sprite;
+    img->SetEnabled(static_cast<bool>(sprite));
+}
+
 // Loads the picture at address into img, unless the reveal it was meant for
 // has been replaced meanwhile (isCurrent turns false); a picture that cannot
 // load empties img.
@@ -29,11 +37,11 @@ void LoadPicture(Image* img, const std::string& address, std::function<bool()> i
         [target, isCurrent](std::shared_ptr<ITexture> texture) {
             if (!isCurrent()) return;
             TavloExtensions::SetTexture(target.Get(), std::move(texture));
+            if (Image* image = target.Get()) ShowPicture(image, image->sprite);
         },
         [target, isCurrent](const std::string&) {
             // The place stays empty rather than showing the last reveal's picture.
-            if (!isCurrent()) return;
-            if (Image* image = target.Get()) image->sprite = Sprite{};
+            if (isCurrent()) ShowPicture(target.Get(), Sprite{});
         });
 }
 
@@ -107,8 +115,8 @@ void ItemEffect::Show(const Step& step) {
     };
     if (step.byAddress) {
         LoadPicture(m_ItemImage.Get(), step.address, isCurrent);
-    } else if (Image* img = m_ItemImage.Get()) {
-        img->sprite = step.sprite;
+    } else {
+        ShowPicture(m_ItemImage.Get(), step.sprite);
     }
     if (Text* name = m_ItemName.Get()) name->text = step.name;
     if (Text* title = m_ItemTitle.Get()) title->text = step.title;

@@ -180,11 +180,18 @@ TEST_F(ItemEffectTest, APictureThatCannotLoadLeavesItsPlaceEmpty) {
     engine.RunFor(0.5);
     EXPECT_EQ(Name(), "Experience");
     EXPECT_FALSE(fx->m_ItemImage->sprite.IsValid());
+    EXPECT_FALSE(fx->m_ItemImage->enabled()) << "no plain box in the picture's place";
     EXPECT_FALSE(fx->_tileImage->sprite.IsValid());
+    EXPECT_FALSE(fx->_tileImage->enabled());
     PressOk();
     RunUntilClosed();
     engine.RunFor(0.3);
     EXPECT_EQ(ran, 1) << "the reveal runs its action as usual";
+    fx->PlayAnimation(Picture("dress"), "Dress", "New item!", nullptr, "N");
+    engine.RunFor(0.5);
+    EXPECT_EQ(PictureName(), "dress");
+    EXPECT_TRUE(fx->m_ItemImage->enabled());
+    EXPECT_TRUE(fx->_tileImage->enabled());
 }
 
 TEST_F(ItemEffectTest, ARequestDuringTheCloseWaitsForItToEnd) {

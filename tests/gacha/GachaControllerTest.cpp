@@ -262,6 +262,7 @@ TEST_F(GachaScreenTest, APrizeWhoseThumbnailCannotLoadIsStillRevealed) {
     const CostumeParts prize = SVC::MasterData().GetSelectCostumeParts(CostumeDataType::Tops1, "T1_00002").at(0);
     EXPECT_EQ(reveal->m_ItemName.Get()->text, prize.CostumeName);
     EXPECT_FALSE(reveal->m_ItemImage.Get()->sprite.IsValid());
+    EXPECT_FALSE(reveal->m_ItemImage.Get()->enabled()) << "an empty place, not a plain box";
     EXPECT_EQ(prize.Count, 1);
     EXPECT_EQ(DismissReveals().size(), 1u);
 }
