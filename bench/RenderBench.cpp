@@ -12,10 +12,11 @@
 #include "engine/render/Texture.h"
 
 namespace {
-std::unique_ptr<engine::SdlRenderer> Headless() {
+std::unique_ptr<engine::SdlRenderer> Headless(bool ownBlending = true) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     engine::SdlRenderer::Options o;
     o.headless = true;
+    o.ownBlending = ownBlending;
     return engine::SdlRenderer::Create(o);
 }
 
@@ -44,6 +45,17 @@ void BM_HeadlessScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HeadlessScreen)->Unit(benchmark::kMillisecond);
+
+// A popup's dim blended over the whole canvas: by the renderer's own loop (1) or by SDL (0).
+void BM_DimOverTheCanvas(benchmark::State& state) {
+    auto r = Headless(state.range(0) != 0);
+    for (auto _ : state) {
+        r->BeginFrame(Color::Hex(0xfff4f8));
+        r->FillRect({0, 0, 1080, 1920}, Color(0.24f, 0.16f, 0.12f, 0.45f));
+        r->EndFrame();
+    }
+}
+BENCHMARK(BM_DimOverTheCanvas)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ChangingNumberLabel(benchmark::State& state) {
     auto r = Headless();

@@ -56,6 +56,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const Options& options) {
 
 bool SdlRenderer::Init(const Options& o, bool headless) {
     canvas_ = o.canvas;
+    ownBlending_ = o.ownBlending;
     barColor_ = o.barColor;
     int cw = static_cast<int>(canvas_.x), ch = static_cast<int>(canvas_.y);
     if (headless) {
@@ -228,11 +229,43 @@ void SdlRenderer::PopClip() {
     ApplyClip();
 }
 
-void SdlRenderer::FillOpaqueOrBlended(const SDL_Rect& r, uint8_t alpha) {
+void SdlRenderer::FillOpaqueOrBlended(const SDL_Rect& r, SDL_Color color) {
+    if (color.a < 255 && surface_ && ownBlending_) {
+        BlendOnCanvas(r, color);
+        return;
+    }
     // A solid colour looks the same without blending; a software renderer then fills instead of mixing.
-    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(renderer_, &r);
-    if (alpha == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (color.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::BlendOnCanvas(const SDL_Rect& rect, SDL_Color c) {
+    SDL_Rect area = rect;
+    const SDL_Rect canvas{0, 0, surface_->w, surface_->h};
+    if (!SDL_IntersectRect(&area, &canvas, &area)) return;
+    if (!clips_.empty()) {
+        const SDL_Rect clip = Snap(clips_.back());
+        if (!SDL_IntersectRect(&area, &clip, &area)) return;
+    }
+    // What SDL's software renderer does for a blended fill on ARGB pixels, per
+    // channel: the colour premultiplied by alpha (alpha itself for alpha), plus
+    // what was there times 255 - alpha, each product divided by 255 and rounded
+    // down. Read from one table per channel.
+    const unsigned inva = 255u - c.a;
+    const unsigned add[4] = {c.b * c.a / 255u, c.g * c.a / 255u, c.r * c.a / 255u, c.a};  // B, G, R, A
+    uint32_t table[4][256];
+    for (unsigned v = 0; v < 256; ++v)
+        for (unsigned k = 0; k < 4; ++k) table[k][v] = (v * inva / 255u + add[k]) << (8 * k);
+    SDL_RenderFlush(renderer_);  // everything drawn before lies in the pixels now
+    auto* rows = static_cast<uint8_t*>(surface_->pixels);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* p = reinterpret_cast<uint32_t*>(rows + static_cast<ptrdiff_t>(y) * surface_->pitch) + area.x;
+        for (int x = 0; x < area.w; ++x) {
+            const uint32_t d = p[x];
+            p[x] = table[0][d & 0xff] | table[1][(d >> 8) & 0xff] | table[2][(d >> 16) & 0xff] | table[3][d >> 24];
+        }
+    }
 }
 
 void SdlRenderer::FillRect(const Rect& rect, Color color) {
@@ -241,7 +274,7 @@ void SdlRenderer::FillRect(const Rect& rect, Color color) {
     if (r.w <= 0 || r.h <= 0) return;
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    FillOpaqueOrBlended(r, c.a);
+    FillOpaqueOrBlended(r, c);
     ++drawCalls_;
 }
 
@@ -304,7 +337,7 @@ void SdlRenderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
     const SDL_Rect pieces[3] = {
         {b.x + r, b.y, b.w - 2 * r, r}, {b.x, b.y + r, b.w, b.h - 2 * r}, {b.x + r, b.y + b.h - r, b.w - 2 * r, r}};
     for (const SDL_Rect& p : pieces)
-        if (p.w > 0 && p.h > 0) FillOpaqueOrBlended(p, c.a);
+        if (p.w > 0 && p.h > 0) FillOpaqueOrBlended(p, c);
     drawCalls_ += 7;
 }
 

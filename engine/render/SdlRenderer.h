@@ -38,6 +38,10 @@ public:
         std::string boldFontPath;
         std::optional<FontLocator::Fonts> fonts;  // already found: used as they are
         Color barColor = Color::Black();          // letterbox bars
+        // Offscreen, translucent fills are blended by the renderer's own loop
+        // (the pixels SDL's software blending gives, several times faster);
+        // false leaves them to SDL.
+        bool ownBlending = true;
     };
     // Opens the window, or the offscreen canvas when headless. Without a display
     // (or when no window can be made) it falls back to headless and logs why.
@@ -89,7 +93,8 @@ private:
     void DrawSliced(SDL_Texture* tex, const Sprite& sprite, const QuadDraw& q, SDL_Color color, Vector2 pivotPx,
                     int flip);
     void ApplyClip();
-    void FillOpaqueOrBlended(const SDL_Rect& r, uint8_t alpha);
+    void FillOpaqueOrBlended(const SDL_Rect& r, SDL_Color color);
+    void BlendOnCanvas(const SDL_Rect& r, SDL_Color color);
     bool Clipped() const;
 
     Vector2 canvas_{1080, 1920};
@@ -102,6 +107,7 @@ private:
     bool startedImage_ = false;
     bool background_ = false;
     bool inFrame_ = false;
+    bool ownBlending_ = true;
     Letterbox letterbox_;
     std::unique_ptr<TextRenderer> text_;
     std::shared_ptr<Texture> white_;

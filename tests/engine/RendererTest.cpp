@@ -246,6 +246,58 @@ TEST_F(RendererTest, RoundedRectHasRoundCornersAndAnEvenTranslucentFill) {
             << p.x << "," << p.y << " " << Show(shot->Pixel(static_cast<int>(p.x), static_cast<int>(p.y)));
 }
 
+// Offscreen, translucent fills are blended by the renderer's own loop: every
+// colour, alpha and underlying pixel comes out as SDL's own blending makes it,
+// clipped and cut at the canvas edge the same way.
+TEST_F(RendererTest, OwnBlendingGivesThePixelsOfSdlsBlending) {
+    std::string shots[2];
+    for (bool own : {true, false}) {
+        engine::SdlRenderer::Options o;
+        o.headless = true;
+        o.ownBlending = own;
+        auto r = engine::SdlRenderer::Create(o);
+        ASSERT_TRUE(r);
+        ASSERT_TRUE(r->BeginFrame(kBack));
+        const Color colours[] = {{0.24f, 0.16f, 0.12f}, {1, 1, 1}, {0, 0, 0}, {0.5f, 0.3f, 0.9f}};
+        const float alphas[] = {1 / 255.0f, 2 / 255.0f, 0.25f, 0.45f, 0.5f, 0.8f, 0.92f, 254 / 255.0f};
+        for (int tile = 0; tile < 32; ++tile) {
+            const float x = static_cast<float>(tile % 4 * 256), y = static_cast<float>(tile / 4 * 256);
+            // Every red and green value, a spread of blues: the pixels under the fill.
+            auto under = engine::Texture::Blank(256, 256, Color::White(), "under");
+            for (int py = 0; py < 256; ++py)
+                for (int px = 0; px < 256; ++px)
+                    under->SetPixel(px, py, Color(px / 255.0f, py / 255.0f, ((px ^ py) + tile * 8) % 256 / 255.0f));
+            QuadDraw q;
+            q.dest = {x, y, 256, 256};
+            r->DrawSprite(Sprite::WholeTexture(under, {0.5f, 0.5f}), q);
+            Color c = colours[tile % 4];
+            c.a = alphas[tile / 4];
+            r->FillRect({x, y, 256, 256}, c);
+        }
+        // A clipped fill, one past the canvas edge and a translucent rounded rectangle over it all.
+        r->PushClip({100, 300, 700, 900});
+        r->FillRect({0, 0, 1080, 1920}, Color(0.9f, 0.2f, 0.4f, 0.3f));
+        r->PopClip();
+        r->FillRect({900, 1700, 400, 400}, Color(0.1f, 0.7f, 0.3f, 0.6f));
+        r->FillRoundedRect({50, 1000, 900, 600}, 120, Color(0.3f, 0.3f, 0.8f, 0.55f));
+        r->EndFrame();
+        const std::string path = dir.File(own ? "own.png" : "sdl.png");
+        ASSERT_TRUE(r->SaveScreenshot(path));
+        auto shot = engine::Texture::Load(path, "shot");
+        ASSERT_TRUE(shot);
+        std::string& pixels = shots[own ? 0 : 1];
+        for (int py = 0; py < shot->Height(); ++py)
+            for (int px = 0; px < shot->Width(); ++px) {
+                const Color c = shot->Pixel(px, py);
+                for (float v : {c.r, c.g, c.b, c.a}) pixels.push_back(static_cast<char>(std::lround(v * 255)));
+            }
+    }
+    ASSERT_EQ(shots[0].size(), shots[1].size());
+    size_t differing = 0;
+    for (size_t i = 0; i < shots[0].size(); ++i) differing += shots[0][i] != shots[1][i];
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(RendererTest, TextDrawsInsideItsBoxInTheTaggedColours) {
     Begin();
     TextStyle s;
