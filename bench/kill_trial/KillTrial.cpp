@@ -10,10 +10,11 @@
 //        [--seed S] [--max-delay-ms MS] [--master GameMaster.json]
 // Prints the figures; exits 1 when anything was torn or lost.
 #include "core/CostumeRules.h"
+#include "sqlite/Database.h"
+#include "sqlite/Statement.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -100,33 +101,26 @@ bool IsItemKey(const std::string& k) {
 
 State ReadSave(const fs::path& file) {
     State st;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return st;
-    }
-    sqlite3_stmt* q = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(q) == SQLITE_ROW) st.integrity += reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
-    }
-    sqlite3_finalize(q);
+    sqlite3* raw = nullptr;
+    const int rc = sqlite::Open(file.string(), SQLITE_OPEN_READONLY, &raw);
+    sqlite::DatabasePtr db(raw);
+    if (rc != SQLITE_OK) return st;
     std::map<std::string, std::string> values;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM save_values", -1, &q, nullptr) == SQLITE_OK) {
-        st.readable = true;
-        while (sqlite3_step(q) == SQLITE_ROW) {
-            const auto* v = sqlite3_column_text(q, 1);
-            values[reinterpret_cast<const char*>(sqlite3_column_text(q, 0))] =
-                v ? reinterpret_cast<const char*>(v) : "";
-        }
-    }
-    sqlite3_finalize(q);
     long long unlocked = 0;
-    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM save_list_items WHERE key = 'player_unlockitem'", -1, &q,
-                           nullptr) == SQLITE_OK &&
-        sqlite3_step(q) == SQLITE_ROW)
-        unlocked = sqlite3_column_int64(q, 0);
-    sqlite3_finalize(q);
-    sqlite3_close(db);
+    {
+        sqlite::Statement q(raw, "PRAGMA integrity_check");
+        while (q.Step() == SQLITE_ROW) st.integrity += q.Text(0);
+    }
+    {
+        sqlite::Statement q(raw, "SELECT key, value FROM save_values");
+        st.readable = q.Ok();
+        while (q.Step() == SQLITE_ROW) values[std::string(q.Text(0))] = q.Text(1);
+    }
+    {
+        sqlite::Statement q(raw, "SELECT count(*) FROM save_list_items WHERE key = 'player_unlockitem'");
+        if (q.Step() == SQLITE_ROW) unlocked = q.Int(0);
+    }
+    db.reset();
 
     // player_data: total experience, stamina, cloth, free diamonds, ...
     const auto pd = SplitCommas(values["player_data"]);
@@ -149,26 +143,22 @@ State ReadSave(const fs::path& file) {
 }
 
 std::optional<long long> BackendBalance(const fs::path& file, const std::string& uuid) {
-    sqlite3* db = nullptr;
-    std::optional<long long> out;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(db,
-                               "SELECT b.balance, (SELECT sum(change) FROM currency_changes c WHERE c.player_id = "
-                               "b.player_id AND c.code = 'DI') FROM balances b JOIN accounts a ON a.player_id = "
-                               "b.player_id WHERE a.custom_id = ?1 AND b.code = 'DI'",
-                               -1, &q, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(q, 1, uuid.c_str(), -1, SQLITE_TRANSIENT);
-            // The balance must be the sum of the changes the backend accepted.
-            if (sqlite3_step(q) == SQLITE_ROW && sqlite3_column_int64(q, 0) == sqlite3_column_int64(q, 1))
-                out = sqlite3_column_int64(q, 0);
-        } else {
-            std::fprintf(stderr, "kill trial: backend file not readable: %s\n", sqlite3_errmsg(db));
-        }
-        sqlite3_finalize(q);
+    sqlite3* raw = nullptr;
+    const int rc = sqlite::Open(file.string(), SQLITE_OPEN_READONLY, &raw);
+    sqlite::DatabasePtr db(raw);
+    if (rc != SQLITE_OK) return std::nullopt;
+    sqlite::Statement q(raw,
+                        "SELECT b.balance, (SELECT sum(change) FROM currency_changes c WHERE c.player_id = "
+                        "b.player_id AND c.code = 'DI') FROM balances b JOIN accounts a ON a.player_id = "
+                        "b.player_id WHERE a.custom_id = ?1 AND b.code = 'DI'");
+    if (!q.Ok()) {
+        std::fprintf(stderr, "kill trial: backend file not readable: %s\n", sqlite::Error(raw).c_str());
+        return std::nullopt;
     }
-    sqlite3_close(db);
-    return out;
+    q.BindText(1, uuid);
+    // The balance must be the sum of the changes the backend accepted.
+    if (q.Step() == SQLITE_ROW && q.Int(0) == q.Int(1)) return q.Int(0);
+    return std::nullopt;
 }
 
 struct Game {
