@@ -62,9 +62,17 @@ void QuestContent::SetQuest(const FarmEntity& _entity) {
         // A picture that cannot load leaves the card without one (not the last
         // request's), and the next refresh asks again.
         Ref<Image> ref = _requestImage;
-        TavloExtensions::SetTextureAsync(picture, image, nullptr, [ref](const std::string&) {
-            if (Image* img = ref.Get()) img->sprite = Sprite{};
-        });
+        TavloExtensions::SetTextureAsync(
+            picture, image,
+            [ref] {
+                if (Image* img = ref.Get()) img->SetEnabled(true);
+            },
+            [ref](const std::string&) {
+                if (Image* img = ref.Get()) {
+                    img->sprite = Sprite{};
+                    img->SetEnabled(false);  // the card's cream back shows, not a plain box
+                }
+            });
     }
     if (Text* t = _targetName.Get()) t->text = GetTargetName(_entity.Type);
     if (Text* t = _targetCount.Get()) t->text = "x" + std::to_string(_entity.TargetCount);

@@ -181,12 +181,14 @@ TEST_F(FarmPlotTest, ACardWhosePictureCannotLoadShowsNoneAndTheNextRefreshAsksAg
     content.SetQuest(corn);
     engine.Frame();
     EXPECT_FALSE(picture.sprite.IsValid());
+    EXPECT_FALSE(picture.enabled()) << "an empty place, not a plain box";
     assets.SetBroken("cone", false);
     const int asked = assets.Requests("cone");
     content.SetQuest(corn);
     engine.Frame();
     EXPECT_EQ(assets.Requests("cone"), asked + 1);
     EXPECT_EQ(picture.sprite.texture, pictures[1].texture);
+    EXPECT_TRUE(picture.enabled());
 }
 
 TEST_F(FarmPlotTest, ARequestsGrowingTimeShowsInHoursMinutesAndSeconds) {
