@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/World.h"
 #include "platform/AssetLoader.h"
+#include "platform/MainThread.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -27,11 +28,14 @@ namespace {
 
 constexpr double kFrame = engine::Engine::kFixedStep;
 
-// Counts the releases the scene service asks for.
+// Counts the releases the scene service asks for; it serves no asset (every
+// load answers its failure in a later frame, as any loader's would).
 class CountingAssets final : public IAssetLoader {
 public:
-    void LoadTextAsync(const std::string&, std::function<void(const std::string&)>,
-                       std::function<void(const std::string&)>) override {}
+    void LoadTextAsync(const std::string& address, std::function<void(const std::string&)>,
+                       LoadFailed onFailed) override {
+        if (onFailed) Platform::MainThread().Post([onFailed, address] { onFailed("no text \"" + address + "\""); });
+    }
     bool Exists(const std::string&) const override { return false; }
     size_t ReleaseUnused() override {
         ++releases;
