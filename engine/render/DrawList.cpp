@@ -165,7 +165,8 @@ std::vector<DrawList::Hole> DrawList::Holes(size_t from) const {
 bool DrawList::Visible(size_t i, const std::vector<Hole>& holes, Area* around) const {
     *around = {};
     const Op& op = ops_[i];
-    if (op.kind == Kind::PushClip || op.kind == Kind::PopClip) return true;
+    // A label's lines may run further from its box than any bounds say: always drawn.
+    if (op.kind == Kind::PushClip || op.kind == Kind::PopClip || op.kind == Kind::Text) return true;
     const Rect b = Bounds(op);
     const Area bounds{static_cast<long>(b.x), static_cast<long>(b.y), static_cast<long>(b.x + b.w),
                       static_cast<long>(b.y + b.h)};

@@ -10,9 +10,10 @@ namespace engine {
 // each frame, compares it with the frame on screen and draws (and presents)
 // only when they differ: a screen where nothing moves costs no drawing at all.
 // Replaying also leaves out what later opaque calls hide: everything before
-// an opaque full-canvas picture, and calls that lie wholly under a later
-// opaque area (an open popup's panel); a solid fill is drawn only around
-// such an area. What is left out never shows, so the pixels stay the same.
+// an opaque full-canvas picture, and calls (labels excepted) that lie wholly
+// under a later opaque area (an open popup's panel); a solid fill is drawn
+// only around such an area. What is left out never shows, so the pixels stay
+// the same.
 // Measuring text goes to the real renderer at once. Main thread only.
 class DrawList final : public IRenderer {
 public:
