@@ -1,11 +1,13 @@
 #include "engine/render/SdlRenderer.h"
 
+#include "engine/render/PixelScaler.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/Texture.h"
 #include "platform/Log.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +33,34 @@ SDL_Rect Snap(const Rect& r) {
     int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
     return {x0, y0, x1 - x0, y1 - y0};
 }
+
+// Whether the window's renderer draws with the processor: SDL's own software
+// renderer, or OpenGL on a software rasteriser (a virtual display, a machine
+// without a graphics driver).
+bool RastersInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::string(info.name).rfind("opengl", 0) != 0) return false;
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    if (!name) return false;
+    const std::string gl(reinterpret_cast<const char*>(name));
+    Log::Info("OpenGL renderer: " + gl);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+PixelRows Rows(SDL_Surface* s) { return {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch}; }
 
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -90,20 +120,7 @@ bool SdlRenderer::Init(const Options& o, bool headless) {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 180, 320);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-        if (!renderer_) {
-            Log::Warning(std::string("Cannot make a renderer for the window: ") + SDL_GetError());
-            return false;
-        }
-        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch);
-        if (!target_) {
-            Log::Warning(std::string("Cannot make the canvas texture: ") + SDL_GetError());
-            return false;
-        }
-        SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer_, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
+        if (!InitWindowCanvas(o.present)) return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     UpdateOutputSize();
@@ -122,6 +139,58 @@ bool SdlRenderer::Init(const Options& o, bool headless) {
     return true;
 }
 
+SdlRenderer::Options::Present SdlRenderer::PresentFromName(const std::string& name) {
+    if (name == "gpu") return Options::Present::Gpu;
+    if (name == "software") return Options::Present::Software;
+    if (!name.empty() && name != "auto") Log::Warning("Unknown window.present \"" + name + "\": auto");
+    return Options::Present::Auto;
+}
+
+bool SdlRenderer::InitWindowCanvas(Options::Present present) {
+    const int cw = static_cast<int>(canvas_.x), ch = static_cast<int>(canvas_.y);
+    bool software = present == Options::Present::Software;
+    if (!software) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (renderer_ && present == Options::Present::Auto && RastersInSoftware(renderer_)) {
+            // Each present would copy and scale the whole canvas on the processor:
+            // the software canvas shows only what changed.
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            software = true;
+        } else if (!renderer_) {
+            Log::Warning(std::string("Cannot make a renderer for the window: ") + SDL_GetError());
+            if (present == Options::Present::Gpu) return false;
+            software = true;
+        }
+    }
+    if (software) {
+        // The window's own pixels, never a texture behind SDL's back.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window_)) {
+            Log::Warning(std::string("Cannot reach the window's pixels: ") + SDL_GetError());
+            return false;
+        }
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, cw, ch, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) {
+            Log::Warning(std::string("Cannot make the window's software canvas: ") + SDL_GetError());
+            return false;
+        }
+        Log::Info("Renderer: software canvas, changed parts shown in the window");
+        return true;
+    }
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch);
+    if (!target_) {
+        Log::Warning(std::string("Cannot make the canvas texture: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);
+    return true;
+}
+
 SdlRenderer::~SdlRenderer() {
     text_.reset();
     for (auto& [r, t] : corners_) SDL_DestroyTexture(t);
@@ -132,6 +201,7 @@ SdlRenderer::~SdlRenderer() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
+    if (staging_) SDL_FreeSurface(staging_);
     if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -141,7 +211,10 @@ void SdlRenderer::UpdateOutputSize() {
         return;
     }
     int ow = 0, oh = 0, ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (surface_)
+        SDL_GetWindowSizeInPixels(window_, &ow, &oh);
+    else
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     SDL_GetWindowSize(window_, &ww, &wh);
     letterbox_ = Letterbox(canvas_, {static_cast<float>(ow), static_cast<float>(oh)},
                            {static_cast<float>(ww), static_cast<float>(wh)});
@@ -163,17 +236,19 @@ bool SdlRenderer::BeginFrame(Color clear) {
     SDL_RenderClear(renderer_);
     drawCalls_ = 0;
     inFrame_ = true;
+    presentAll_ = true;
     return true;
 }
 
 bool SdlRenderer::BeginRegion(Color clear, const Rect& region) {
-    if (!target_) return BeginFrame(clear);
+    if (!window_) return BeginFrame(clear);
     if (!CanDraw()) return false;
     UpdateOutputSize();
-    SDL_SetRenderTarget(renderer_, target_);
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
     clips_.assign(1, Intersect(region, {0, 0, canvas_.x, canvas_.y}));
     ApplyClip();
     const SDL_Rect r = Snap(clips_.back());
+    dirty_ = Union(dirty_, {r.x, r.y, r.w, r.h});
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
     SDL_RenderFillRect(renderer_, &r);
@@ -190,8 +265,9 @@ void SdlRenderer::EndFrame() {
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     std::erase_if(uploaded_, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
-    if (!window_) {
+    if (surface_) {
         SDL_RenderFlush(renderer_);
+        if (window_) PresentToWindowSurface();
         return;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
@@ -200,6 +276,60 @@ void SdlRenderer::EndFrame() {
     SDL_Rect vp = Snap(letterbox_.Viewport());
     SDL_RenderCopy(renderer_, target_, nullptr, &vp);
     SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::PresentToWindowSurface() {
+    SDL_Surface* window = SDL_GetWindowSurface(window_);  // a new one after a resize
+    if (!window) {
+        Log::Warning(std::string("Cannot reach the window's pixels: ") + SDL_GetError());
+        return;
+    }
+    const bool all = presentAll_ || window != presented_ || window->w != presentedW_ || window->h != presentedH_;
+    presentAll_ = false;
+    const PixelRect changed = dirty_;
+    dirty_ = {};
+    presented_ = window;
+    presentedW_ = window->w;
+    presentedH_ = window->h;
+    // Scaled straight into the window's pixels when they are laid out like the
+    // canvas' (ignoring alpha), else through a window-sized copy that SDL converts.
+    const Uint32 format = window->format->format;
+    const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    if (!direct && (!staging_ || staging_->w != window->w || staging_->h != window->h)) {
+        if (staging_) SDL_FreeSurface(staging_);
+        staging_ = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!staging_) {
+            Log::Warning(std::string("Cannot show the canvas in the window: ") + SDL_GetError());
+            return;
+        }
+    }
+    SDL_Surface* out = direct ? window : staging_;
+    const SDL_Rect vp = Snap(letterbox_.Viewport());
+    if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+    SDL_LockSurface(surface_);
+    const PixelScaler scaler(Rows(surface_), Rows(out), {vp.x, vp.y, vp.w, vp.h});
+    PixelRect part{0, 0, out->w, out->h};
+    if (!all) part = scaler.Covering(changed);
+    scaler.Scale(part);
+    SDL_UnlockSurface(surface_);
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    SDL_Rect shown{part.x, part.y, part.w, part.h};
+    if (all) {
+        // The bars around the canvas.
+        const Uint32 bar = SDL_MapRGB(out->format, Byte(barColor_.r), Byte(barColor_.g), Byte(barColor_.b));
+        const SDL_Rect bars[4] = {{0, 0, out->w, vp.y},
+                                  {0, vp.y + vp.h, out->w, out->h - vp.y - vp.h},
+                                  {0, vp.y, vp.x, vp.h},
+                                  {vp.x + vp.w, vp.y, out->w - vp.x - vp.w, vp.h}};
+        for (const SDL_Rect& b : bars)
+            if (b.w > 0 && b.h > 0) SDL_FillRect(out, &b, bar);
+    }
+    if (shown.w <= 0 || shown.h <= 0) return;
+    if (!direct) SDL_BlitSurface(staging_, &shown, window, &shown);
+    if (all)
+        SDL_UpdateWindowSurface(window_);
+    else
+        SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
 }
 
 bool SdlRenderer::Clipped() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/render/FontLocator.h"
 #include "engine/render/Letterbox.h"
+#include "engine/render/PixelScaler.h"
 #include "platform/Renderer.h"
 
 #include <cstdint>
@@ -22,10 +23,13 @@ class Texture;
 class TextRenderer;
 
 // The drawing backend on SDL_Renderer. Everything is drawn into a canvas of
-// the reference size: in a window, a render-target texture that EndFrame
-// scales into the window with letterbox bars; headless, an SDL_Surface drawn
-// by the software renderer. Both modes run the same drawing code, so a
-// screenshot (always the canvas) looks the same. Main thread only.
+// the reference size: headless, an SDL_Surface drawn by the software
+// renderer; in a window either a render-target texture on the graphics card
+// that EndFrame scales into the window with letterbox bars, or (where the
+// graphics are rasterised by the processor anyway) the same software canvas as
+// headless, of which EndFrame scales only the changed part into the window's
+// own pixels. Every mode runs the same drawing code, so a screenshot (always
+// the canvas) looks the same. Main thread only.
 class SdlRenderer final : public IRenderer {
 public:
     struct Options {
@@ -42,7 +46,13 @@ public:
         // (the pixels SDL's software blending gives, several times faster);
         // false leaves them to SDL.
         bool ownBlending = true;
+        // How a window shows the canvas: Auto takes the graphics card unless its
+        // driver rasterises in software, where the software canvas costs less.
+        enum class Present { Auto, Gpu, Software };
+        Present present = Present::Auto;
     };
+    // "auto", "gpu" or "software" (anything else: Auto).
+    static Options::Present PresentFromName(const std::string& name);
     // Opens the window, or the offscreen canvas when headless. Without a display
     // (or when no window can be made) it falls back to headless and logs why.
     // nullptr (and an error in the log) only when even the offscreen canvas fails.
@@ -68,10 +78,13 @@ public:
 
     // Starts a frame that redraws only region of the canvas (window only: the
     // canvas keeps the rest of the last frame). Everything drawn until EndFrame
-    // is clipped to it; EndFrame shows the whole canvas.
+    // is clipped to it; EndFrame shows the whole canvas (the software window
+    // brings only that region's window pixels up to date).
     bool BeginRegion(Color clear, const Rect& region);
 
     bool IsHeadless() const { return window_ == nullptr; }
+    // A window shown through the software canvas.
+    bool PresentsInSoftware() const { return window_ != nullptr && surface_ != nullptr; }
     SDL_Window* Window() const { return window_; }
     SDL_Renderer* Native() const { return renderer_; }
     // Window size changes: the renderer's output and the letterbox follow.
@@ -96,13 +109,22 @@ private:
     void FillOpaqueOrBlended(const SDL_Rect& r, SDL_Color color);
     void BlendOnCanvas(const SDL_Rect& r, SDL_Color color);
     bool Clipped() const;
+    bool InitWindowCanvas(Options::Present present);
+    void PresentToWindowSurface();
 
     Vector2 canvas_{1080, 1920};
     Color barColor_ = Color::Black();
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // headless canvas
-    SDL_Texture* target_ = nullptr;   // window canvas
+    SDL_Surface* surface_ = nullptr;  // the software canvas (headless, or a window shown in software)
+    SDL_Texture* target_ = nullptr;   // a window's canvas on the graphics card
+    SDL_Surface* staging_ = nullptr;  // window-sized, when the window's pixels are not in the canvas' format
+    // The software window: the canvas part drawn since the last present, and
+    // whether the whole window must be brought up to date.
+    PixelRect dirty_;
+    bool presentAll_ = true;
+    SDL_Surface* presented_ = nullptr;  // the window surface last shown into (a new one after a resize)
+    int presentedW_ = 0, presentedH_ = 0;
     bool startedVideo_ = false;
     bool startedImage_ = false;
     bool background_ = false;
