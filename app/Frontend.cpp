@@ -64,6 +64,9 @@ constexpr double kChangeTailSeconds = 0.6;
 constexpr double kIdleFrameSeconds = 0.1;
 // Frames that may take part in an animation before the loop counts the screen as still.
 constexpr int kStillFramesBeforeIdle = 2;
+// Without input for this long the screen rests: its ambient loops (a breath,
+// a wiggle) come to their neutral pose and wait, as a phone saving power would.
+constexpr double kAmbientRestSeconds = 30;
 // A stall longer than this (a breakpoint, a suspended machine) counts as one
 // frame of this length for the game; idle sleeps stay well below it.
 constexpr double kLongestFrameSeconds = 0.25;
@@ -84,6 +87,7 @@ Frontend::Frontend(const AppOptions& options, const Settings& settings, const en
     ro.windowWidth = settings.Int("window.width", 540);
     ro.windowHeight = settings.Int("window.height", 960);
     ro.fonts = fonts;
+    ro.present = engine::SdlRenderer::PresentFromName(settings.String("window.present", "auto"));
     renderer_ = engine::SdlRenderer::Create(ro);
     if (!renderer_) {
         Log::Error("No renderer: nothing will be drawn and screenshots fail");
@@ -111,8 +115,24 @@ bool Frontend::HasWindow() const { return renderer_ && !renderer_->IsHeadless();
 void Frontend::Attach(engine::Engine& engine) {
     engine_ = &engine;
     const bool window = HasWindow();
+    // In a window, slow ambient loops pose at their own rate and the loop sleeps
+    // between their frames; headless runs (tests, screenshots) pose every frame.
+    engine::World::Current().SetPacedAnimation(window);
     engine.onInput = [this, window] {
-        if (window) pump_->Poll();
+        if (window) {
+            pump_->Poll();
+            // A player's input, or a script's pointer, wakes a resting screen.
+            const double now = engine::SdlEventPump::Now();
+            if (pump_->TakeInputSeen() || pointer_->Pending() > 0 || pointer_->PointerHeld() || lastInput_ < 0)
+                lastInput_ = now;
+            const bool rest = now - lastInput_ >= kAmbientRestSeconds;
+            if (rest != resting_) {
+                resting_ = rest;
+                Log::Info(rest ? "Screen resting: ambient animations hold still until input"
+                               : "Screen awake: ambient animations play");
+            }
+            engine::World::Current().SetAmbientRest(rest);
+        }
         pointer_->BeginFrame();
         text_->BeginFrame();
         engine::EventRouter::Current().Process(*pointer_);

@@ -77,5 +77,7 @@ private:
     std::unique_ptr<engine::DrawList> shown_;  // the frame on screen
     std::unique_ptr<engine::DrawList> next_;   // the frame being recorded
     bool shownValid_ = false;
-    int stillFrames_ = 0;  // frames in a row that showed nothing new
+    int stillFrames_ = 0;    // frames in a row that showed nothing new
+    double lastInput_ = -1;  // when input last came (window loop clock)
+    bool resting_ = false;
 };

@@ -36,6 +36,7 @@ std::shared_ptr<AnimatorController> BodyController() {
 
     // Standing: a slow breath, the head bobbing with it.
     auto& idle = c->AddState("DressUp", 3.0f, true);
+    idle.framesPerSecond = 12;  // a breath this slow looks the same at its own rate
     idle.tracks.push_back(AnimationTrack::Scale("Rig", {{0, {1, 1, 1}}, {0.5f, {1.006f, 1.014f, 1}}, {1, {1, 1, 1}}})
                               .WithCurve(AnimationTrack::Curve::EaseInOut));
     idle.tracks.push_back(AnimationTrack::Position("Rig", {{0, {0, 0, 0}}, {1, {0, 0, 0}}}));
@@ -83,10 +84,12 @@ std::shared_ptr<AnimatorController> BlinkController() {
     eyes(open, {{0, true}}, {{0, false}}, {{0, false}});
     // Half, closed, half, open.
     auto& once = c->AddState("Blink1", 0.2f, false);
+    once.framesPerSecond = 30;  // ambient: a window wakes for its steps, a resting screen skips it
     eyes(once, {{0, false}, {0.8f, true}}, {{0, true}, {0.25f, false}, {0.6f, true}, {0.8f, false}},
          {{0, false}, {0.25f, true}, {0.6f, false}});
     // The same twice.
     auto& twice = c->AddState("Blink2", 0.42f, false);
+    twice.framesPerSecond = 30;
     eyes(twice, {{0, false}, {0.38f, true}, {0.5f, false}, {0.9f, true}},
          {{0, true},
           {0.12f, false},

@@ -79,6 +79,7 @@ std::shared_ptr<AnimatorController> BoxAnimation() {
     idle.tracks.push_back(AnimationTrack::Scale("", {{0, {1, 1, 1}}}));
     idle.tracks.push_back(AnimationTrack::RotationZ("", {{0, 0}}));
     auto& play = c->AddState("Play", 1.2f, true);
+    play.framesPerSecond = 12;  // an ambient loop: smooth enough at its own rate
     play.tracks.push_back(AnimationTrack::Scale("", {{0, {1, 1, 1}},
                                                      {0.25f, {1.14f, 0.92f, 1}},
                                                      {0.5f, {0.95f, 1.08f, 1}},

@@ -257,6 +257,7 @@ void World::RunFrame(const FramePhases& phases) {
     inFrame_ = true;
     ++frame_;
     gameTime_ += Platform::Clock().DeltaTime();
+    nextPacedFrame_ = -1;
     if (phases.input) phases.input();
     if (phases.drainQueue) phases.drainQueue();
     RunStarts();
@@ -393,8 +394,14 @@ void World::ResumeRoutine(size_t index) {
 
 // ---- delayed calls and routines ----
 
+void World::RequestFrameIn(double seconds) {
+    const double at = gameTime_ + std::max(0.0, seconds);
+    if (nextPacedFrame_ < 0 || at < nextPacedFrame_) nextPacedFrame_ = at;
+}
+
 double World::SecondsToNextTimer(double limit) const {
     double next = limit;
+    if (nextPacedFrame_ >= 0) next = std::min(next, nextPacedFrame_ - gameTime_);
     for (const auto& e : invokes_)
         if (!e.cancelled && !e.owner.expired()) next = std::min(next, e.due - gameTime_);
     const double real = Platform::Clock().RealtimeSinceStartup();

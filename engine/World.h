@@ -81,11 +81,26 @@ public:
     void StopRoutine(Component* c, RoutineHandle h);
     void StopRoutines(Component* c);
     size_t RoutineCount() const { return routines_.size(); }
-    // Seconds until the next delayed call or timed routine wait falls due (0
-    // when one is due now; limit when nothing is due sooner). Waits for a
-    // frame or a condition do not count: they are checked on whatever frames
-    // run. A frame loop that idles may sleep this long.
+    // Seconds until the next delayed call or timed routine wait falls due, or
+    // the next frame of a paced animation (0 when one is due now; limit when
+    // nothing is due sooner). Waits for a frame or a condition do not count:
+    // they are checked on whatever frames run. A frame loop that idles may
+    // sleep this long.
     double SecondsToNextTimer(double limit) const;
+
+    // Paced animation: slow ambient loops (a breath, a wiggle) change their
+    // pose only at their own frame rate, so a window need not draw every
+    // frame for them. Off by default (headless runs pose every frame).
+    void SetPacedAnimation(bool on) { paced_ = on; }
+    bool PacedAnimation() const { return paced_; }
+    // At rest (a while without input, like a phone saving power): paced
+    // loops finish their round and hold their neutral pose, and paced
+    // one-off animations (a blink) do not start, until input resumes them.
+    void SetAmbientRest(bool on) { rest_ = on; }
+    bool AmbientRest() const { return paced_ && rest_; }
+    // A paced animation's next pose is due in seconds of game time (the
+    // soonest of a frame's requests counts; each frame starts afresh).
+    void RequestFrameIn(double seconds);
 
 private:
     World() = default;
@@ -143,6 +158,9 @@ private:
     uint64_t nextRoutineId_ = 1;
 
     double gameTime_ = 0;
+    double nextPacedFrame_ = -1;  // game time of the soonest paced pose (< 0: none asked)
+    bool paced_ = false;
+    bool rest_ = false;
     long long frame_ = 0;
     bool inFrame_ = false;
 };

@@ -73,6 +73,22 @@ void SdlEventPump::Wake() {
 void SdlEventPump::Handle(const SDL_Event& e) {
     auto toCanvas = [&](float x, float y) { return renderer_ ? renderer_->WindowToCanvas({x, y}) : Vector2{x, y}; };
     switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            inputSeen_ = true;
+            break;
+        default:
+            break;
+    }
+    switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
             break;

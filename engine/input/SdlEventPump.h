@@ -34,6 +34,12 @@ public:
         redraw_ = false;
         return r;
     }
+    // True once after the player touched, clicked, moved the mouse, scrolled or typed.
+    bool TakeInputSeen() {
+        const bool seen = inputSeen_;
+        inputSeen_ = false;
+        return seen;
+    }
     // Whether the back key (Escape) went down since the last call.
     bool TakeBackPressed() {
         const bool pressed = backPressed_;
@@ -59,6 +65,7 @@ private:
     bool quit_ = false;
     bool redraw_ = false;
     bool backPressed_ = false;
+    bool inputSeen_ = false;
     bool fingerDown_ = false;
     long long finger_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/Animator.h"
 
+#include "engine/World.h"
 #include "platform/Log.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -8,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -107,6 +109,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 void Animator::Enter(const std::string& state, float time) {
     state_ = state;
     time_ = time;
+    pacedFrame_ = -1;
     eventFrom_ = time - kJustBefore;  // events at the entry time fire on the first advance
     Pose();
 }
@@ -139,6 +142,9 @@ bool Animator::CheckTransitions() {
         for (auto& c : tr.conditions)
             if (const AnimatorParameter* p = controller->FindParameter(c.parameter))
                 if (p->type == AnimatorParameterType::Trigger) params_[c.parameter] = 0;
+        const AnimatorState* to = controller->FindState(tr.to);
+        if (to->framesPerSecond > 0 && !to->loop && engine::World::Current().AmbientRest())
+            return false;  // a resting screen skips an ambient one-off (its trigger is spent)
         Enter(tr.to, 0);
         return true;
     };
@@ -192,7 +198,13 @@ void Animator::Step(float seconds) {
     const AnimatorState* s = controller->FindState(state_);
     if (!s) return;
     const float rate = speed * s->speed / s->length;
-    time_ += seconds * rate;
+    if (s->framesPerSecond > 0 && s->loop && engine::World::Current().AmbientRest()) {
+        // Resting: the round ends at its first pose and stays there.
+        const float end = std::ceil(time_);
+        time_ = std::min(end, time_ + seconds * rate);
+    } else {
+        time_ += seconds * rate;
+    }
     const std::string before = state_;
     FireEvents(eventFrom_, time_);
     if (state_ == before) eventFrom_ = time_;
@@ -210,6 +222,30 @@ void Animator::Pose() const {
     const AnimatorState* s = controller->FindState(state_);
     if (!s) return;
     float t = time_;
+    engine::World& world = engine::World::Current();
+    if (s->framesPerSecond > 0 && world.PacedAnimation()) {
+        // Held on the pose of its last frame. The frames fall on whole steps of
+        // game time, so every loop of the same rate changes on the same frames
+        // and the frame loop wakes once for all of them.
+        const double rate = static_cast<double>(speed) * s->speed / s->length;  // normalised time per second
+        const bool resting = world.AmbientRest() && s->loop && time_ == std::floor(time_);
+        if (resting) {
+            pacedTime_ = time_;  // at its first pose, waking nothing; resumes from here
+        } else if (rate > 0) {
+            const double step = 1.0 / s->framesPerSecond;
+            const double frame = std::floor(world.GameTime() / step + 1e-6);  // a hair early counts as on the step
+            if (frame != pacedFrame_) {
+                // The state's time at that step, kept until the next one (recomputed,
+                // the rounding of the running time would move the pose a hair each
+                // frame), and never behind the pose already shown.
+                const float at = static_cast<float>(std::max(0.0, time_ - (world.GameTime() - frame * step) * rate));
+                pacedTime_ = pacedFrame_ < 0 ? at : std::max(at, pacedTime_);
+                pacedFrame_ = frame;
+            }
+            world.RequestFrameIn((frame + 1) * step - world.GameTime());
+        }
+        if (resting || rate > 0) t = pacedTime_;
+    }
     if (s->loop) {
         t = t - std::floor(t);
     } else {

@@ -71,4 +71,7 @@ private:
     float time_ = 0;
     float eventFrom_ = 0;  // events after this time fire on the next advance
     const AnimatorController* bound_ = nullptr;
+    // A paced state's pose: the game-time step it was taken at and its time.
+    mutable double pacedFrame_ = -1;
+    mutable float pacedTime_ = 0;
 };

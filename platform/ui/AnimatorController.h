@@ -74,6 +74,13 @@ struct AnimatorState {
     float length = 1;  // seconds at speed 1 (> 0)
     bool loop = false;
     float speed = 1;
+    // An ambient animation's own frame rate (0: a new pose every frame, and
+    // not ambient). Where animation is paced (a window), its pose changes only
+    // this often, which looks the same for a slow breath or wiggle and spares
+    // drawing the frames in between; while the screen rests (no input for a
+    // while) a loop ends its round and holds its first pose and a state that
+    // does not loop is not entered.
+    float framesPerSecond = 0;
     std::vector<AnimationTrack> tracks;
     std::vector<AnimationEvent> events;
 };

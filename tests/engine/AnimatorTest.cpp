@@ -1,9 +1,11 @@
 // The animator: parameters, transitions, events, replay at a normalised time.
 #include "platform/ui/Animator.h"
+#include "engine/World.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "tests/engine/UiFixture.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +171,88 @@ TEST_F(AnimatorTest, SpriteFramesSwapOnWorldSprites) {
     EXPECT_EQ(sr.sprite.name, "seed");
     an.Step(0.4f);
     EXPECT_EQ(sr.sprite.name, "ripe");
+}
+
+// A breath: one slow loop, 12 frames a second of its own, and a wink that
+// plays once when triggered, also ambient.
+std::shared_ptr<AnimatorController> AmbientController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddParameter("Wink", AnimatorParameterType::Trigger);
+    auto& breath = c->AddState("Breath", 1.0f, true);
+    breath.framesPerSecond = 12;
+    breath.tracks.push_back(AnimationTrack::Scale("", {{0, {1, 1, 1}}, {0.5f, {2, 2, 1}}, {1, {1, 1, 1}}}));
+    auto& wink = c->AddState("Wink", 0.2f);
+    wink.framesPerSecond = 30;
+    c->AddTransition(AnimatorController::AnyState, "Wink").If("Wink");
+    c->AddTransition("Wink", "Breath").ExitTime(1);
+    c->defaultState = "Breath";
+    return c;
+}
+
+// Where animation is paced (a window), an ambient loop changes its pose only
+// at its own rate and asks the idle loop to wake for its next frame; where it
+// is not (headless runs, screenshots), it poses every frame as before.
+TEST_F(AnimatorTest, AnAmbientLoopPosesAtItsOwnRateOnlyWherePaced) {
+    anim->controller = AmbientController();
+    engine::World& world = engine::World::Current();
+    for (const bool paced : {false, true}) {
+        SCOPED_TRACE(paced ? "paced" : "every frame");
+        world.SetPacedAnimation(paced);
+        anim->Rebind();
+        std::vector<float> scales;
+        for (int frame = 0; frame < 60; ++frame) {
+            engine.RunFrames(1);
+            if (scales.empty() || scales.back() != Scale()) scales.push_back(Scale());
+            if (paced) {
+                const double wake = world.SecondsToNextTimer(1);
+                EXPECT_GT(wake, 0);
+                EXPECT_LE(wake, 1.0 / 12 + 1e-9);
+            }
+        }
+        // One second: a pose per frame, or about one per twelfth of a second.
+        if (paced) {
+            EXPECT_GE(scales.size(), 11u);
+            EXPECT_LE(scales.size(), 13u);
+        } else {
+            EXPECT_GE(scales.size(), 59u);
+        }
+        EXPECT_GT(*std::max_element(scales.begin(), scales.end()), 1.8f);  // the whole breath still shows
+    }
+    world.SetPacedAnimation(false);
+    engine.RunFrames(1);
+    EXPECT_DOUBLE_EQ(world.SecondsToNextTimer(1), 1);  // nothing paced asks for a frame
+}
+
+// A resting screen (no input for a while): the loop finishes its round and
+// holds its first pose without asking for frames, a triggered one-off does
+// not play (its trigger is spent), and input resumes the loop from that pose.
+TEST_F(AnimatorTest, ARestingScreenHoldsTheFirstPoseUntilInputResumesIt) {
+    anim->controller = AmbientController();
+    engine::World& world = engine::World::Current();
+    world.SetPacedAnimation(true);
+    engine.RunFrames(20);  // a third of the way through the round
+    EXPECT_GT(Scale(), 1.3f);
+    world.SetAmbientRest(true);
+    engine.RunFrames(20);
+    EXPECT_GT(Scale(), 1.0f);  // still finishing its round
+    engine.RunFrames(30);
+    EXPECT_FLOAT_EQ(Scale(), 1);
+    EXPECT_DOUBLE_EQ(world.SecondsToNextTimer(5), 5);
+    engine.RunFrames(120);
+    EXPECT_FLOAT_EQ(Scale(), 1);
+    EXPECT_EQ(anim->GetCurrentStateName(), "Breath");
+    anim->SetTrigger("Wink");
+    engine.RunFrames(1);
+    EXPECT_EQ(anim->GetCurrentStateName(), "Breath");
+    EXPECT_FALSE(anim->GetBool("Wink"));
+    world.SetAmbientRest(false);
+    engine.RunFrames(1);
+    EXPECT_LT(Scale(), 1.1f);  // from the first pose on, no jump
+    engine.RunFrames(20);
+    EXPECT_GT(Scale(), 1.3f);
+    anim->SetTrigger("Wink");
+    engine.RunFrames(1);
+    EXPECT_EQ(anim->GetCurrentStateName(), "Wink");
 }
 
 }  // namespace

@@ -289,3 +289,20 @@ TEST_F(WorldTest, SecondsToNextTimerIsTheNearestDueCallOrTimedWait) {
     engine.Frame();
     EXPECT_DOUBLE_EQ(world.SecondsToNextTimer(5), 5);
 }
+
+// A paced animation's next frame wakes the idle loop too: the soonest request
+// of the frame counts, and each frame asks afresh (a stopped one wakes nothing).
+TEST_F(WorldTest, APacedFrameRequestWakesTheIdleLoopForOneFrame) {
+    engine::World& world = engine::World::Current();
+    engine.Frame();
+    world.RequestFrameIn(0.3);
+    world.RequestFrameIn(0.05);
+    world.RequestFrameIn(0.2);
+    EXPECT_NEAR(world.SecondsToNextTimer(1), 0.05, 1e-9);
+    auto& o = GameObject::Create("A");
+    o.AddComponent<Probe>("a").Invoke("Sooner", 0.01, [] {});
+    EXPECT_NEAR(world.SecondsToNextTimer(1), 0.01, 1e-9);  // the nearest of both kinds
+    GameObject::Destroy(&o);
+    engine.Frame();
+    EXPECT_DOUBLE_EQ(world.SecondsToNextTimer(1), 1);
+}
