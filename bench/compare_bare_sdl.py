@@ -8,7 +8,12 @@ of a virtual X server (Xvfb, the GL software rasteriser) or offscreen with the
 software renderer, on the same PNG and font. Every figure is the median and
 the min-max of --runs runs.
 
-    bench/compare_bare_sdl.py [--build build] [--runs 7] [--cores 0,1]
+    bench/compare_bare_sdl.py [--build build] [--runs 7] [--cores 0,1] [--only idle,start,...]
+
+Idle CPU is measured twice on each launch: while the screen's ambient loops
+(the donation box's wiggle, the breath, the blink) play, and once the screen
+rests (the game holds them still after 30 s without input); the bare program
+is measured once and shown beside both.
 
 Needs the built game (cmake --build build), a C++ compiler, pkg-config with
 SDL2, SDL2_image and SDL2_ttf, and Xvfb for the window figures. Timing is
@@ -34,6 +39,8 @@ FONTS = [
 ]
 IDLE_SETTLE = 1.0  # seconds after the window loop starts before counting
 IDLE_SECONDS = 4.0  # seconds of CPU time counted
+REST_WAIT = 60.0  # longest wait for a screen to rest
+GROUPS = ("start", "idle", "busiest", "change", "memory")
 
 
 def peak_mib(cmd, env=None, timeout=120):
@@ -65,25 +72,35 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def idle_cpu(cmd, env, ready, tries=3):
-    """Starts cmd, waits until ready() says the screen is up, then returns the
-    percentage of one core it uses over IDLE_SECONDS. A launch whose script
-    fails (the program ends before being measured) is tried again."""
+def idle_cpu(cmd, env, readies, tries=3):
+    """Starts cmd and, for each ready() in turn, waits until it says the screen
+    is up (or resting), then returns the percentages of one core it uses over
+    IDLE_SECONDS. A launch whose script fails (the program ends before being
+    measured) is tried again."""
     for _ in range(tries):
         p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
-            deadline = time.time() + 60
-            while not ready() and time.time() < deadline and p.poll() is None:
-                time.sleep(0.05)
-            time.sleep(IDLE_SETTLE)
-            try:
-                a, t0 = cpu_seconds(p.pid), time.time()
-                time.sleep(IDLE_SECONDS)
-                b, t1 = cpu_seconds(p.pid), time.time()
-            except OSError:
-                a = None
-            if a is not None and p.poll() is None:
-                return 100.0 * (b - a) / (t1 - t0)
+            values = []
+            for ready in readies:
+                deadline = time.time() + REST_WAIT + 10
+                while not ready() and time.time() < deadline and p.poll() is None:
+                    time.sleep(0.05)
+                if p.poll() is not None:
+                    break
+                if not ready():
+                    sys.exit(f"compare_bare_sdl: {' '.join(cmd)} never reached the state to measure")
+                time.sleep(IDLE_SETTLE)
+                try:
+                    a, t0 = cpu_seconds(p.pid), time.time()
+                    time.sleep(IDLE_SECONDS)
+                    b, t1 = cpu_seconds(p.pid), time.time()
+                except OSError:
+                    break
+                if p.poll() is not None:
+                    break
+                values.append(100.0 * (b - a) / (t1 - t0))
+            if len(values) == len(readies):
+                return values
             print(f"compare_bare_sdl: {cmd[-1] if cmd else cmd} ended before it was measured; again",
                   file=sys.stderr)
         finally:
@@ -116,9 +133,13 @@ def main():
     ap.add_argument("--build", default="build", help="the game's build folder")
     ap.add_argument("--runs", type=int, default=7)
     ap.add_argument("--cores", default="0,1", help="cores to pin both programs to ('' for none)")
+    ap.add_argument("--only", default=",".join(GROUPS), help="figures to measure, of " + ", ".join(GROUPS))
     args = ap.parse_args()
     if args.runs < 1:
         sys.exit("compare_bare_sdl: --runs must be at least 1")
+    only = {g.strip() for g in args.only.split(",") if g.strip()}
+    if not only or only - set(GROUPS):
+        sys.exit("compare_bare_sdl: --only takes a list of " + ", ".join(GROUPS))
 
     tavlo = os.path.abspath(os.path.join(args.build, "tavlo"))
     png = os.path.abspath(os.path.join(args.build, "assets", "art", "bg_title.png"))
@@ -148,8 +169,9 @@ def main():
     headless_env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     headless_env.pop("DISPLAY", None)
     settings = os.path.join(SCRIPTS, "tutorial_done.json")
-    fig = {k: ([], []) for k in ("start", "idle_home", "idle_farm", "idle_gacha", "busiest", "change",
-                                  "mem_headless", "mem_window")}
+    screens = ("home", "farm", "gacha")
+    fig = {k: ([], []) for k in ["start", "busiest", "change", "mem_headless", "mem_window"] +
+           [f"idle_{s}" for s in screens] + [f"rest_{s}" for s in screens]}
     counter = [0]
 
     def data_dir():
@@ -166,61 +188,70 @@ def main():
     try:
         for run in range(args.runs):
             print(f"run {run + 1} of {args.runs}", file=sys.stderr)
-            # Cold start to the first drawn title frame, offscreen (a new player's first launch):
-            # the title with every picture it asked for, no longer hidden by the closed cover.
-            cmd, _ = game("--bench", "--script", os.path.join(SCRIPTS, "title.tavlo"))
-            out, _, _ = peak_mib(cmd, headless_env)
-            fig["start"][0].append(
-                number(r"time to the first frame showing the title with its pictures: ([\d.]+)", out, "title frame"))
-            out, _, _ = peak_mib(pin + [bare, "first-frame", png, font], headless_env)
-            fig["start"][1].append(number(r"first-frame-ms ([\d.]+)", out, "first frame"))
+            if "start" in only:
+                # Cold start to the first drawn title frame, offscreen (a new player's first launch):
+                # the title with every picture it asked for, no longer hidden by the closed cover.
+                cmd, _ = game("--bench", "--script", os.path.join(SCRIPTS, "title.tavlo"))
+                out, _, _ = peak_mib(cmd, headless_env)
+                fig["start"][0].append(
+                    number(r"time to the first frame showing the title with its pictures: ([\d.]+)", out, "title frame"))
+                out, _, _ = peak_mib(pin + [bare, "first-frame", png, font], headless_env)
+                fig["start"][1].append(number(r"first-frame-ms ([\d.]+)", out, "first frame"))
 
-            # Idle CPU in a window: the script brings the screen up, then the window loop runs alone.
-            for screen in ("home", "farm", "gacha"):
+            # Idle CPU in a window: the script brings the screen up, then the window loop runs alone,
+            # first with the ambient loops playing, then once the screen rests.
+            for screen in screens if "idle" in only else ():
                 cmd, d = game("--settings", settings, "--script", os.path.join(SCRIPTS, screen + ".tavlo"),
-                              "--run-seconds", str(IDLE_SETTLE + IDLE_SECONDS + 5), window=True)
+                              "--run-seconds", str(REST_WAIT + 2 * (IDLE_SETTLE + IDLE_SECONDS) + 5), window=True)
                 log = os.path.join(d, "tavlo.log")
 
-                def up(log=log):
+                def logged(line, log=log):
                     try:
                         with open(log, encoding="utf-8", errors="replace") as f:
-                            return "Window loop started" in f.read()
+                            return line in f.read()
                     except OSError:
                         return False
 
-                fig["idle_" + screen][0].append(idle_cpu(cmd, window_env, up))
+                playing, resting = idle_cpu(cmd, window_env, [lambda: logged("Window loop started"),
+                                                              lambda: logged("Screen resting")])
+                fig["idle_" + screen][0].append(playing)
+                fig["rest_" + screen][0].append(resting)
                 started = time.time()
-                fig["idle_" + screen][1].append(
-                    idle_cpu(pin + [bare, "window", png, font, str(IDLE_SETTLE + IDLE_SECONDS + 3)], window_env,
-                             lambda started=started: time.time() - started > 1.0))
+                bare_idle = idle_cpu(pin + [bare, "window", png, font, str(IDLE_SETTLE + IDLE_SECONDS + 3)],
+                                     window_env, [lambda started=started: time.time() - started > 1.0])[0]
+                fig["idle_" + screen][1].append(bare_idle)
+                fig["rest_" + screen][1].append(bare_idle)
 
-            # The busiest frame: home with the options popup, drawn by the software renderer.
-            cmd, _ = game("--bench", "--settings", settings, "--script", os.path.join(SCRIPTS, "options.tavlo"))
-            out, _, _ = peak_mib(cmd, headless_env)
-            fig["busiest"][0].append(number(r"frame time: median ([\d.]+)", out, "frame time"))
-            out, _, _ = peak_mib(pin + [bare, "busiest", png, font, "120"], headless_env)
-            fig["busiest"][1].append(number(r"frame-ms ([\d.]+)", out, "frame time"))
+            if "busiest" in only:
+                # The busiest frame: home with the options popup, drawn by the software renderer.
+                cmd, _ = game("--bench", "--settings", settings, "--script", os.path.join(SCRIPTS, "options.tavlo"))
+                out, _, _ = peak_mib(cmd, headless_env)
+                fig["busiest"][0].append(number(r"frame time: median ([\d.]+)", out, "frame time"))
+                out, _, _ = peak_mib(pin + [bare, "busiest", png, font, "120"], headless_env)
+                fig["busiest"][1].append(number(r"frame-ms ([\d.]+)", out, "frame time"))
 
-            # The worst frame of a scene change: the built-in walk (welcome, home, farm).
-            cmd, _ = game("--bench")
-            out, _, _ = peak_mib(cmd, headless_env)
-            fig["change"][0].append(number(r"scene changes: \d+ frames, worst ([\d.]+)", out, "scene change"))
+            if "change" in only:
+                # The worst frame of a scene change: the built-in walk (welcome, home, farm).
+                cmd, _ = game("--bench")
+                out, _, _ = peak_mib(cmd, headless_env)
+                fig["change"][0].append(number(r"scene changes: \d+ frames, worst ([\d.]+)", out, "scene change"))
 
-            # Peak memory over a tour of every room, offscreen and in a window.
-            cmd, _ = game("--settings", settings, "--script", os.path.join(SCRIPTS, "tour.tavlo"))
-            _, code, mib = peak_mib(cmd, headless_env)
-            if code != 0:
-                sys.exit("compare_bare_sdl: the headless tour failed")
-            fig["mem_headless"][0].append(mib)
-            _, _, mib = peak_mib(pin + [bare, "busiest", png, font, "10"], headless_env)
-            fig["mem_headless"][1].append(mib)
-            cmd, _ = game("--settings", settings, "--script", os.path.join(SCRIPTS, "tour.tavlo"), window=True)
-            _, code, mib = peak_mib(cmd, window_env)
-            if code != 0:
-                sys.exit("compare_bare_sdl: the window tour failed")
-            fig["mem_window"][0].append(mib)
-            _, _, mib = peak_mib(pin + [bare, "window", png, font, "3"], window_env)
-            fig["mem_window"][1].append(mib)
+            if "memory" in only:
+                # Peak memory over a tour of every room, offscreen and in a window.
+                cmd, _ = game("--settings", settings, "--script", os.path.join(SCRIPTS, "tour.tavlo"))
+                _, code, mib = peak_mib(cmd, headless_env)
+                if code != 0:
+                    sys.exit("compare_bare_sdl: the headless tour failed")
+                fig["mem_headless"][0].append(mib)
+                _, _, mib = peak_mib(pin + [bare, "busiest", png, font, "10"], headless_env)
+                fig["mem_headless"][1].append(mib)
+                cmd, _ = game("--settings", settings, "--script", os.path.join(SCRIPTS, "tour.tavlo"), window=True)
+                _, code, mib = peak_mib(cmd, window_env)
+                if code != 0:
+                    sys.exit("compare_bare_sdl: the window tour failed")
+                fig["mem_window"][0].append(mib)
+                _, _, mib = peak_mib(pin + [bare, "window", png, font, "3"], window_env)
+                fig["mem_window"][1].append(mib)
     finally:
         x.terminate()
         x.wait()
@@ -233,9 +264,15 @@ def main():
 
     rows = [
         ("cold start to the first drawn title frame, headless", "start", " ms", "ratio", 1.5),
-        ("idle home in a window under Xvfb, % of one core", "idle_home", "%", "abs", 2.0),
-        ("idle farm in a window under Xvfb, % of one core", "idle_farm", "%", "abs", 2.0),
-        ("idle gacha in a window under Xvfb, % of one core", "idle_gacha", "%", "abs", 2.0),
+        ("idle home in a window under Xvfb, ambient loops playing, % of one core", "idle_home", "%", "abs", 2.0),
+        ("idle farm in a window under Xvfb, ambient loops playing, % of one core", "idle_farm", "%", "abs", 2.0),
+        ("idle gacha in a window under Xvfb, ambient loops playing, % of one core", "idle_gacha", "%", "abs", 2.0),
+        ("idle home in a window under Xvfb, at rest (30 s without input), % of one core", "rest_home", "%", "abs",
+         2.0),
+        ("idle farm in a window under Xvfb, at rest (30 s without input), % of one core", "rest_farm", "%", "abs",
+         2.0),
+        ("idle gacha in a window under Xvfb, at rest (30 s without input), % of one core", "rest_gacha", "%",
+         "abs", 2.0),
         ("home with the options popup, frame CPU, software renderer", "busiest", " ms", "abs", 16.7),
         ("worst frame of a scene change (built-in walk)", "change", " ms", "abs", 33.0),
         ("peak memory, headless tour of every room", "mem_headless", " MiB", "ratio", 1.5),
@@ -247,6 +284,8 @@ def main():
     print("|---|---|---|---|---|---|")
     for title, key, unit, kind, goal in rows:
         ours, theirs = fig[key]
+        if not ours:
+            continue  # not measured (--only)
         m = statistics.median(ours)
         ratio = m / statistics.median(theirs) if theirs and statistics.median(theirs) > 0 else None
         if kind == "ratio":
