@@ -2,7 +2,7 @@
 """Screenshot comparison: which pixels differ between two sets of screenshots.
 
     tools/shotdiff.py compare BASE_DIR NEW_DIR [--diff-dir DIR] [--pure]
-    tools/shotdiff.py run BASE_BUILD NEW_BUILD SCRIPT... [--settings FILE|none]
+    tools/shotdiff.py run BASE_BUILD NEW_BUILD SCRIPT... [--settings FILE|none | --script-args]
                       [--seed 7] [--lang en] [--data-from DIR] [--keep DIR] [--diff-dir DIR] [--pure]
 
 compare: every PNG of BASE_DIR against the file of the same name in NEW_DIR
@@ -11,7 +11,9 @@ run: plays each SCRIPT headless with the game of both build folders, on a
 fresh data folder each (or a copy of --data-from, so both start from the same
 installation: the same user code, the same saved progress), with the same
 seed, language and settings (default bench/scripts/tutorial_done.json, "none"
-for a new player), then compares the screenshots of each script.
+for a new player; --script-args: each script's own launch options and chained
+launches, as the scenario runner uses them), then compares the screenshots of
+each script.
 
 For every screenshot it prints "identical", or how many pixels differ and the
 box around them (canvas pixels, origin top-left, inclusive). --diff-dir writes,
@@ -28,6 +30,7 @@ import argparse
 import ctypes
 import ctypes.util
 import os
+import shlex
 import shutil
 import struct
 import subprocess
@@ -274,44 +277,77 @@ def compare_dirs(base, new, diff_dir=None, pure=False, label=""):
     return bad
 
 
+def launches(script, args):
+    """(script, launch options, folder to run in) of each launch a script makes.
+
+    With --script-args, the options of the script's own "# args:" lines, run in
+    its folder, and the launches its "# then: OTHER ARGS" lines chain on, as the
+    scenario runner makes them; otherwise the one launch with --settings and --lang."""
+    if not args.script_args:
+        extra = ["--lang", args.lang]
+        if args.settings != "none":
+            extra += ["--settings", os.path.abspath(args.settings)]
+        return [(os.path.abspath(script), extra, os.getcwd())]
+    result, queue = [], [(os.path.abspath(script), [])]
+    while queue:
+        current, extra = queue.pop(0)
+        folder = os.path.dirname(current)
+        chained = []
+        with open(current, encoding="utf-8") as f:
+            for line in f:
+                if line.startswith("# args: "):
+                    extra = extra + shlex.split(line[len("# args: "):])
+                elif line.startswith("# then: "):
+                    other, *rest = shlex.split(line[len("# then: "):])
+                    chained.append((os.path.join(folder, other), rest))
+        result.append((current, extra, folder))
+        queue = chained + queue
+    return result
+
+
 def play(build, script, out, data, args):
     game = os.path.join(build, "tavlo")
     if not os.path.exists(game):
         raise RuntimeError(f"no game in {build} (build it first)")
-    cmd = [os.path.abspath(game), "--headless", "--data-dir", data, "--seed", str(args.seed), "--lang", args.lang,
-           "--script", os.path.abspath(script), "--out", out]
-    if args.settings != "none":
-        cmd += ["--settings", os.path.abspath(args.settings)]
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     env.pop("DISPLAY", None)
-    result = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    if result.returncode != 0:
-        print(result.stdout[-2000:], file=sys.stderr)
-        raise RuntimeError(f"{script} failed with {build} (status {result.returncode}); log in {data}")
+    for current, extra, folder in launches(script, args):
+        cmd = [os.path.abspath(game), "--headless", "--data-dir", data, "--seed", str(args.seed), "--script", current,
+               "--out", out] + extra
+        result = subprocess.run(cmd, env=env, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if result.returncode != 0:
+            print(result.stdout[-2000:], file=sys.stderr)
+            raise RuntimeError(f"{current} failed with {build} (status {result.returncode}); log in {data}")
 
 
 def run(args):
+    """(screenshots that differ, scripts that could not be played)."""
     work = args.keep or tempfile.mkdtemp(prefix="shotdiff-")
-    bad = 0
+    bad = failed = 0
     try:
         for script in args.scripts:
             name = os.path.splitext(os.path.basename(script))[0]
             outs = []
-            for side, build in (("base", args.base), ("new", args.new)):
-                data = os.path.join(work, name, side, "data")
-                out = os.path.join(work, name, side, "out")
-                shutil.rmtree(os.path.join(work, name, side), ignore_errors=True)
-                if args.data_from:
-                    shutil.copytree(args.data_from, data)
-                else:
-                    os.makedirs(data)
-                play(build, script, out, data, args)
-                outs.append(out)
+            try:
+                for side, build in (("base", args.base), ("new", args.new)):
+                    data = os.path.join(work, name, side, "data")
+                    out = os.path.join(work, name, side, "out")
+                    shutil.rmtree(os.path.join(work, name, side), ignore_errors=True)
+                    if args.data_from:
+                        shutil.copytree(args.data_from, data)
+                    else:
+                        os.makedirs(data)
+                    play(build, script, out, data, args)
+                    outs.append(out)
+            except RuntimeError as e:
+                print(f"{name}: not compared: {e}")
+                failed += 1
+                continue
             bad += compare_dirs(outs[0], outs[1], args.diff_dir, args.pure, label=f"{name}: ")
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
-    return bad
+    return bad, failed
 
 
 def main():
@@ -328,6 +364,8 @@ def main():
     r.add_argument("new", help="build folder of the game to check")
     r.add_argument("scripts", nargs="+")
     r.add_argument("--settings", default=DEFAULT_SETTINGS, help='settings file for both, or "none"')
+    r.add_argument("--script-args", action="store_true",
+                   help="launch as the scenario runner does: each script's own '# args:' and '# then:' lines")
     r.add_argument("--seed", type=int, default=7)
     r.add_argument("--lang", default="en")
     r.add_argument("--data-from", help="copy this data folder for every run instead of starting empty")
@@ -338,13 +376,16 @@ def main():
             for d in (args.base, args.new):
                 if not os.path.isdir(d):
                     raise RuntimeError(f"no folder {d}")
-            bad = compare_dirs(args.base, args.new, args.diff_dir, args.pure)
+            bad, failed = compare_dirs(args.base, args.new, args.diff_dir, args.pure), 0
         else:
-            bad = run(args)
+            bad, failed = run(args)
     except (RuntimeError, ValueError, OSError, zlib.error) as e:
         print(f"shotdiff: {e}", file=sys.stderr)
         return 2
     print("all identical" if not bad else f"{bad} screenshot(s) differ or are missing")
+    if failed:
+        print(f"{failed} script(s) could not be played")
+        return 2
     return 1 if bad else 0
 
 
