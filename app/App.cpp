@@ -3,6 +3,7 @@
 #include "app/Frontend.h"
 #include "app/GameScenes.h"
 #include "core/GameManager.h"
+#include "engine/Allocator.h"
 #include "engine/AssetLoader.h"
 #include "engine/DesktopAppInfo.h"
 #include "engine/audio/AudioSystem.h"
@@ -98,6 +99,8 @@ bool EnsureDir(const std::string& dir) {
 }  // namespace
 
 int RunGame(const AppOptions& opt) {
+    // Pictures get pages of their own, returned when a scene lets them go (see Allocator).
+    engine::Allocator::Tune();
     // The registry's services of the layers above the model.
     SceneService::ProvideToRegistry();
     GachaService::ProvideToRegistry();

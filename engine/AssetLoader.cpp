@@ -1,5 +1,6 @@
 #include "engine/AssetLoader.h"
 
+#include "engine/Allocator.h"
 #include "engine/AssetPath.h"
 #include "engine/render/PictureDecoder.h"
 #include "platform/JsonDepth.h"
@@ -499,7 +500,11 @@ size_t AssetLoader::ReleaseUnused() {
             keep.insert(AssetPath::Join(fs::path(s.Path("art/" + address + ".json")).parent_path().string(),
                                         it->second.Image()));
     size_t n = s.textures.ReleaseUnused(keep);
-    if (n) Log::Info("Unloaded " + std::to_string(n) + " unused pictures");
+    if (n) {
+        Log::Info("Unloaded " + std::to_string(n) + " unused pictures");
+        // Their pages go back to the system now, before the next screen's pictures are decoded.
+        Allocator::ReturnFreePages();
+    }
     return n;
 }
 
