@@ -36,8 +36,8 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, FontLocator::Fonts fonts)
 TextRenderer::~TextRenderer() {
     for (auto& [k, c] : runs_) SDL_DestroyTexture(c.texture);
     for (auto& [k, c] : glyphs_) SDL_DestroyTexture(c.texture);
-    for (auto& [k, f] : fontsBySize_)
-        if (f) TTF_CloseFont(f);
+    for (Face& face : faces_)
+        if (face.font) TTF_CloseFont(face.font);
     if (startedTtf_) TTF_Quit();
 }
 
@@ -48,20 +48,29 @@ _TTF_Font* TextRenderer::Font(int px, bool bold) {
         return nullptr;
     }
     px = std::clamp(px, kMinPixels, kMaxPixels);
-    int key = px * 2 + (bold ? 1 : 0);
-    auto it = fontsBySize_.find(key);
-    if (it != fontsBySize_.end()) return it->second;
+    Face& face = faces_[bold ? 1 : 0];
+    if (face.font) {
+        // Every caller asks for the size it uses right before using it.
+        if (face.pixels != px && TTF_SetFontSize(face.font, px) != 0) {
+            Log::Error(std::string("Cannot set the font size: ") + TTF_GetError());
+            return nullptr;
+        }
+        face.pixels = px;
+        return face.font;
+    }
+    if (face.failed) return nullptr;
     bool ownBold = bold && !fonts_.bold.empty();
     const std::string& path = ownBold ? fonts_.bold : fonts_.regular;
-    TTF_Font* f = TTF_OpenFont(path.c_str(), px);
-    if (!f) {
+    face.font = TTF_OpenFont(path.c_str(), px);
+    if (!face.font) {
         Log::Error("Cannot open font " + path + ": " + TTF_GetError());
-    } else {
-        if (bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        face.failed = true;
+        return nullptr;
     }
-    fontsBySize_[key] = f;
-    return f;
+    if (bold && !ownBold) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
+    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+    face.pixels = px;
+    return face.font;
 }
 
 bool TextRenderer::IsNumeric(std::u32string_view t) {

@@ -5,7 +5,6 @@
 #include "platform/Renderer.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,6 +53,8 @@ public:
     // Frees textures that were not drawn for a while; call once per drawn frame.
     void EndFrame();
     size_t CachedTextures() const { return runs_.size() + glyphs_.size(); }
+    // Font faces open now (one per weight in use, whatever the sizes).
+    size_t OpenFaces() const { return (faces_[0].font ? 1 : 0) + (faces_[1].font ? 1 : 0); }
 
 private:
     struct Cached {
@@ -75,7 +76,15 @@ private:
     FontLocator::Fonts fonts_;
     bool startedTtf_ = false;
     bool reportedMissing_ = false;
-    std::map<int, _TTF_Font*> fontsBySize_;  // key: size * 2 + bold
+    // One open face per weight (regular, bold), set to the size asked for:
+    // a face of a Japanese font takes hundreds of KiB, and one per size
+    // (best-fit labels try many) added up to megabytes.
+    struct Face {
+        _TTF_Font* font = nullptr;
+        int pixels = 0;
+        bool failed = false;
+    };
+    Face faces_[2];
     std::unordered_map<std::string, Cached> runs_;
     std::unordered_map<uint64_t, Cached> glyphs_;
     std::unordered_map<uint64_t, float> advances_;

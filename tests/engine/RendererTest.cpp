@@ -389,3 +389,57 @@ TEST_F(RendererTest, HeadlessPointerPositionsAreCanvasPixels) {
     EXPECT_EQ(renderer->CanvasSize(), (Vector2{1080, 1920}));
 }
 }  // namespace
+
+// Every size of a weight is drawn by one open face resized on demand: the
+// pixels and the measures of a size are the same whether other sizes were
+// used before it or not.
+TEST_F(RendererTest, TextSizesShareOneFacePerWeightAndDrawAsIfAlone) {
+    auto draw = [](engine::SdlRenderer& r, float y, const std::vector<std::pair<float, bool>>& sizes,
+                   Vector2* measured) {
+        EXPECT_TRUE(r.BeginFrame(kBack));
+        for (auto [px, bold] : sizes) {
+            TextStyle s;
+            s.fontSize = px;
+            s.bold = bold;
+            s.color = kInk;
+            r.DrawText("タブロ 123 Tavlo", {20, y, 1000, px * 2}, s);
+            y += px * 2;
+        }
+        TextStyle last;
+        last.fontSize = sizes.back().first;
+        last.bold = sizes.back().second;
+        *measured = r.MeasureText("ようこそ、タブロへ！", last, 0);
+        r.EndFrame();
+    };
+    // Mixed sizes and weights, the size under test last.
+    const std::vector<std::pair<float, bool>> mixed{{80, false}, {24, true}, {57, false}, {12, true}, {40, false}};
+    // The last line (40 px, regular) lies below the others.
+    const int top = 20 + 2 * (80 + 24 + 57 + 12);
+    Vector2 mixedSize;
+    draw(*renderer, 20, mixed, &mixedSize);
+    EXPECT_EQ(renderer->Text().OpenFaces(), 2u);
+    ASSERT_TRUE(renderer->SaveScreenshot(dir.File("mixed.png")));
+
+    // A renderer that only ever used each size alone, in the same places.
+    engine::SdlRenderer::Options o;
+    o.headless = true;
+    auto alone = engine::SdlRenderer::Create(o);
+    ASSERT_TRUE(alone);
+    Vector2 aloneSize;
+    draw(*alone, top, {{40, false}}, &aloneSize);
+    EXPECT_EQ(aloneSize.x, mixedSize.x);
+    EXPECT_EQ(aloneSize.y, mixedSize.y);
+    ASSERT_TRUE(alone->SaveScreenshot(dir.File("alone.png")));
+    auto a = engine::Texture::Load(dir.File("mixed.png"), "mixed");
+    auto b = engine::Texture::Load(dir.File("alone.png"), "alone");
+    ASSERT_TRUE(a && b);
+    int differing = 0, inked = 0;
+    for (int y = top; y < top + 80; ++y)
+        for (int x = 0; x < 1080; ++x) {
+            const Color p = a->Pixel(x, y), q = b->Pixel(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a) ++differing;
+            if (!Near(q, kBack)) ++inked;
+        }
+    EXPECT_GT(inked, 500);
+    EXPECT_EQ(differing, 0);
+}
