@@ -666,14 +666,16 @@ Vector2 SdlRenderer::MeasureText(const std::string& text, const TextStyle& style
 
 bool SdlRenderer::SaveScreenshot(const std::string& path) {
     int w = static_cast<int>(canvas_.x), h = static_cast<int>(canvas_.y);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Read in the byte order a PNG stores (R, G, B, A), so the writer takes
+    // the pixels as they are instead of converting a second full-canvas copy.
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) {
         Log::Error("Cannot take a screenshot: " + std::string(SDL_GetError()));
         return false;
     }
     SDL_Texture* previous = target_ ? SDL_GetRenderTarget(renderer_) : nullptr;
     if (target_) SDL_SetRenderTarget(renderer_, target_);
-    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
     if (target_) SDL_SetRenderTarget(renderer_, previous);
     if (rc != 0) {
         Log::Error("Cannot read the canvas for a screenshot: " + std::string(SDL_GetError()));
