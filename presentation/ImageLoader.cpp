@@ -49,6 +49,13 @@ void ImageLoader::LoadSpriteAsync(SpriteRenderer* _sprite, const std::string& _s
     LoadingSprite();
 }
 
+void ImageLoader::ForgetImageCache() {
+    // (A sheet loading now still fills the cache when it answers.)
+    cacheImages->clear();
+    cacheImages->shrink_to_fit();
+    cacheImageSheetPath.clear();
+}
+
 void ImageLoader::LoadingImage() { Work(loadImageList, true); }
 void ImageLoader::LoadingSprite() { Work(loadSpriteList, false); }
 

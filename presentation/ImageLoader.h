@@ -9,7 +9,11 @@
 // a later request for that sheet tries it again.
 //
 // One loader lives for the whole process (the first one placed in a scene; a
-// later copy removes just its component). Main thread only.
+// later copy removes just its component). The image pipeline's cache (the
+// thumbnail sheets of the collection and costume lists) is emptied when the
+// screen changes, so those sheets stay in memory only while an image still
+// shows one of their sprites; the sprite pipeline (the character) keeps its
+// cache. Main thread only.
 #include "core/SceneSingleton.h"
 #include "platform/Sprite.h"
 #include "presentation/ImagePack.h"
@@ -27,7 +31,8 @@ public:
     std::deque<SpritePack> loadSpriteList;  // oldest first
     std::string cacheImageSheetPath;        // the sheet loaded last for images; "" before the first
     std::string cacheSpriteSheetPath;       // the sheet loaded last for scene sprites; "" before the first
-    // Every sprite each pipeline has loaded, in load order; they only grow.
+    // Every sprite each pipeline has loaded, in load order (the image
+    // pipeline's since the last ForgetImageCache).
     std::shared_ptr<std::vector<Sprite>> cacheImages = std::make_shared<std::vector<Sprite>>();
     std::shared_ptr<std::vector<Sprite>> cacheSprites = std::make_shared<std::vector<Sprite>>();
     bool isLoadingImage = false;   // the image pipeline is working through its queue
@@ -39,6 +44,11 @@ public:
     // target without a sprite.
     void LoadImageAsync(Image* _image, const std::string& _sheetpath, const std::string& _spritePath);
     void LoadSpriteAsync(SpriteRenderer* _sprite, const std::string& _sheetPath, const std::string& _spritePath);
+
+    // Empties the image pipeline's cache: the next image request loads its
+    // sheet again (at no decoding cost while an image still shows it).
+    // Called when the screen changes.
+    void ForgetImageCache();
 
     // Works through the queue until it is empty or a sheet has to be loaded.
     void LoadingImage();

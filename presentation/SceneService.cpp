@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/SceneManager.h"
+#include "presentation/ImageLoader.h"
 #include "presentation/SceneTransition.h"
 #include "presentation/SoundManager.h"
 
@@ -67,7 +68,9 @@ bool SceneService::LoadScene(Scenes scene, bool _isQuick) {
 
     // 8. Free what the previous screen held. Its pictures are still on screen
     // until the new scene replaces it, so the release runs once more right
-    // after the next scene has loaded.
+    // after the next scene has loaded. The thumbnail sheets the image loader
+    // kept for it go with them unless the next screen shows them again.
+    if (ImageLoader* images = ImageLoader::Instance()) images->ForgetImageCache();
     ReleaseUnusedAssets();
     if (!pendingRelease_.lock()) {
         auto id = std::make_shared<int>(0);

@@ -135,6 +135,33 @@ TEST_F(ImageLoaderTest, AlternatingSheetsReloadAndTheCacheOnlyGrows) {
     EXPECT_EQ(loader->cacheImageSheetPath, "thumb_A");
 }
 
+TEST_F(ImageLoaderTest, AForgottenImageCacheLoadsItsSheetAgainAndLeavesTheSpritePipelineAlone) {
+    Image& before = NewImage();
+    SpriteRenderer& part = NewSprite();
+    loader->LoadImageAsync(&before, "thumb_A", "a1");
+    loader->LoadSpriteAsync(&part, "thumb_B", "b2");
+    engine.Frame();
+    ASSERT_EQ(before.sprite.name, "a1");
+
+    loader->ForgetImageCache();
+    EXPECT_TRUE(loader->cacheImages->empty());
+    EXPECT_EQ(loader->cacheImageSheetPath, "");
+    EXPECT_EQ(loader->cacheSprites->size(), 4u);
+    EXPECT_EQ(before.sprite.name, "a1");  // what is shown keeps its sprite (and its sheet)
+
+    Image& after = NewImage();
+    loader->LoadImageAsync(&after, "thumb_A", "a5");
+    EXPECT_FALSE(after.sprite.IsValid());  // no longer served from the cache at once
+    engine.Frame();
+    EXPECT_EQ(after.sprite.name, "a5");
+    EXPECT_EQ(assets.Requests("thumb_A"), 2);
+    EXPECT_EQ(loader->cacheImages->size(), 10u);
+    SpriteRenderer& again = NewSprite();
+    loader->LoadSpriteAsync(&again, "thumb_B", "b0");
+    EXPECT_EQ(again.sprite.name, "b0");  // the sprite pipeline still serves its sheet at once
+    EXPECT_EQ(assets.Requests("thumb_B"), 1);
+}
+
 TEST_F(ImageLoaderTest, AnUnknownSpriteNameLeavesTheTargetWithoutASprite) {
     Image& cell = NewImage();
     cell.sprite = MakeSheet("old", {"old"})[0];

@@ -11,6 +11,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "presentation/SceneService.h"
+#include "presentation/ImageLoader.h"
 #include "presentation/SceneTransition.h"
 #include "presentation/SceneTransitionLayout.h"
 #include "presentation/SoundManager.h"
@@ -262,6 +263,31 @@ TEST_F(SceneNavigationTest, UnusedAssetsAreReleasedAtTheChangeAndAgainOnceTheNew
     SVC::Scene().LoadScene(Scenes::Gacha, true);  // two requests, one load: one release after it
     engine.Frame();
     EXPECT_EQ(assets.releases, 5);
+}
+
+// The thumbnail sheets the image loader kept for the screen being left are
+// not held any more (a shown thumbnail still holds its own sheet); the
+// character's sheets stay, home shows them again.
+TEST_F(SceneNavigationTest, AChangeEmptiesTheImageLoadersThumbnailCacheButNotTheCharacters) {
+    StartAtTitle();
+    GameObject& holder = GameObject::Create("ImageLoader");
+    ImageLoader& loader = holder.AddComponent<ImageLoader>();
+    GameObject::DontDestroyOnLoad(&holder);
+    Sprite thumb;
+    thumb.name = "t0";
+    Sprite part;
+    part.name = "p0";
+    loader.cacheImages->push_back(thumb);
+    loader.cacheImageSheetPath = "thumb_Tops1";
+    loader.cacheSprites->push_back(part);
+    loader.cacheSpriteSheetPath = "chara_kitune";
+
+    SVC::Scene().LoadScene(Scenes::Collection);
+    EXPECT_TRUE(loader.cacheImages->empty());
+    EXPECT_EQ(loader.cacheImageSheetPath, "");
+    ASSERT_EQ(loader.cacheSprites->size(), 1u);
+    EXPECT_EQ(loader.cacheSpriteSheetPath, "chara_kitune");
+    ASSERT_GE(RunUntil([&] { return Active() == "Collection"; }), 0);
 }
 
 TEST_F(SceneNavigationTest, WithoutTheTransitionAnAnimatedChangeStillArrives) {
