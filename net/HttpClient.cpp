@@ -1,6 +1,6 @@
 #include "net/HttpClient.h"
 
-#include <curl/curl.h>
+#include "net/CurlLibrary.h"
 
 namespace net {
 
@@ -14,15 +14,10 @@ size_t Collect(char* data, size_t size, size_t count, void* out) {
     body->append(data, n);
     return n;
 }
-
-struct CurlInit {
-    CurlInit() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
 }  // namespace
 
 HttpClient::HttpClient(std::string baseUrl, IMainThreadQueue& mainThread, Options options)
     : baseUrl_(std::move(baseUrl)), mainThread_(mainThread), options_(options) {
-    static CurlInit init;
     while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
     worker_ = std::thread([this] { Run(); });
 }
@@ -48,7 +43,11 @@ void HttpClient::Post(const std::string& path, std::string body, std::string tok
 }
 
 void HttpClient::Run() {
-    CURL* curl = curl_easy_init();
+    std::string missing;
+    const CurlLibrary* lib = CurlLibrary::Get(&missing);
+    CURL* curl = lib ? lib->easy_init() : nullptr;
+    const std::string noNetwork =
+        "the network library could not start" + (missing.empty() ? std::string() : " (" + missing + ")");
     for (;;) {
         Job job;
         {
@@ -58,44 +57,45 @@ void HttpClient::Run() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        HttpAnswer answer = curl ? Send(curl, job) : HttpAnswer{0, "", "the network library could not start"};
+        HttpAnswer answer = curl ? Send(curl, job) : HttpAnswer{0, "", noNetwork};
         mainThread_.Post([inFlight = inFlight_, answer = std::move(answer), onAnswer = std::move(job.onAnswer)] {
             --*inFlight;
             if (onAnswer) onAnswer(answer);
         });
     }
-    if (curl) curl_easy_cleanup(curl);
+    if (curl) lib->easy_cleanup(curl);
 }
 
 HttpAnswer HttpClient::Send(void* handle, const Job& job) {
     CURL* curl = static_cast<CURL*>(handle);
+    const CurlLibrary& lib = *CurlLibrary::Get();
     HttpAnswer answer;
     const std::string url = baseUrl_ + job.path;
-    curl_easy_reset(curl);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeoutMs));
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.body.size()));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    lib.easy_reset(curl);
+    lib.easy_setopt(curl, CURLOPT_URL, url.c_str());
+    lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeoutMs));
+    lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeoutMs));
+    lib.easy_setopt(curl, CURLOPT_POST, 1L);
+    lib.easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.data());
+    lib.easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(job.body.size()));
+    lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+    lib.easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
+    curl_slist* headers = lib.slist_append(nullptr, "Content-Type: application/json");
     const std::string auth = "Authorization: Bearer " + job.token;
-    if (!job.token.empty()) headers = curl_slist_append(headers, auth.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_slist_free_all(headers);
+    if (!job.token.empty()) headers = lib.slist_append(headers, auth.c_str());
+    lib.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    const CURLcode rc = lib.easy_perform(curl);
+    lib.slist_free_all(headers);
     if (rc != CURLE_OK) {
         answer.status = 0;
         answer.body.clear();
-        answer.error = curl_easy_strerror(rc);
+        answer.error = lib.easy_strerror(rc);
         return answer;
     }
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     answer.status = static_cast<int>(status);
     return answer;
 }
