@@ -213,6 +213,10 @@ int RunGame(const AppOptions& opt) {
     Frontend frontend(opt, settings, fonts);
     frontend.onHiddenChanged = [&audio](bool hidden) { audio.SetSuspended(hidden); };
     frontend.picturesOnTheWay = [&assets] { return assets.PicturesOnTheWay(); };
+    frontend.picturesAhead = [&assets] {
+        std::vector<std::shared_ptr<engine::Texture>> ahead = assets.PrefetchedPictures();
+        return std::vector<std::shared_ptr<ITexture>>(ahead.begin(), ahead.end());
+    };
     engine::SceneCapture capture(frontend.Renderer());
     services.renderer = frontend.Renderer();
     services.capture = &capture;

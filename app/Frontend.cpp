@@ -139,6 +139,11 @@ void Frontend::Attach(engine::Engine& engine) {
         if (window && pump_->TakeBackPressed()) engine::BackKey::Press();
     };
     engine.onRender = [this, window] {
+        if (renderer_ && (window || benchTiming_) && picturesAhead && CoverHidesScreen()) {
+            // Behind the closed cover a frame draws little: time for one upload of the next screen's pictures.
+            for (const std::shared_ptr<ITexture>& t : picturesAhead())
+                if (renderer_->UploadAhead(t)) break;
+        }
         if (!renderer_ || !(window || benchTiming_)) {
             // Headless frames are drawn only when a screenshot asks; the UI is still laid out.
             engine::SceneRenderer::PrepareFrame();

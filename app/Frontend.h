@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class IRenderer;
+class ITexture;
 class Settings;
 class IInput;
 class ITextInput;
@@ -45,6 +47,9 @@ public:
     // Pictures asked for (or fetched ahead) and not there yet; --bench times
     // the first frame that shows the title with all of them.
     std::function<size_t()> picturesOnTheWay;
+    // Pictures fetched ahead for the next screen and not shown yet: uploaded
+    // one a frame while the scene-change cover hides the screen.
+    std::function<std::vector<std::shared_ptr<ITexture>>()> picturesAhead;
 
     // Hooks input routing and drawing into the engine's frames.
     void Attach(engine::Engine& engine);

@@ -231,10 +231,14 @@ def main():
                 fig["busiest"][1].append(number(r"frame-ms ([\d.]+)", out, "frame time"))
 
             if "change" in only:
-                # The worst frame of a scene change: the built-in walk (welcome, home, farm).
-                cmd, _ = game("--bench")
-                out, _, _ = peak_mib(cmd, headless_env)
-                fig["change"][0].append(number(r"scene changes: \d+ frames, worst ([\d.]+)", out, "scene change"))
+                # The worst frame of a scene change: the built-in walk (a new player's welcome, home,
+                # farm) and a returning player's changes from home to every room and back.
+                worst = 0.0
+                for extra in ((), ("--settings", settings, "--script", os.path.join(SCRIPTS, "changes.tavlo"))):
+                    cmd, _ = game("--bench", *extra)
+                    out, _, _ = peak_mib(cmd, headless_env)
+                    worst = max(worst, number(r"scene changes: \d+ frames, worst ([\d.]+)", out, "scene change"))
+                fig["change"][0].append(worst)
 
             if "memory" in only:
                 # Peak memory over a tour of every room, offscreen and in a window.
@@ -274,7 +278,7 @@ def main():
         ("idle gacha in a window under Xvfb, at rest (30 s without input), % of one core", "rest_gacha", "%",
          "abs", 2.0),
         ("home with the options popup, frame CPU, software renderer", "busiest", " ms", "abs", 16.7),
-        ("worst frame of a scene change (built-in walk)", "change", " ms", "abs", 33.0),
+        ("worst frame of a scene change (built-in walk and every return home), max", "change", " ms", "max", 33.0),
         ("peak memory, headless tour of every room", "mem_headless", " MiB", "ratio", 1.5),
         ("peak memory, the same tour in a window", "mem_window", " MiB", "ratio", 1.3),
     ]
@@ -291,6 +295,9 @@ def main():
         if kind == "ratio":
             goal_text = f"≤ {goal}×"
             met = ratio is not None and ratio <= goal
+        elif kind == "max":
+            goal_text = f"max ≤ {goal:g}{unit.strip()}"
+            met = max(ours) <= goal
         else:
             goal_text = f"≤ {goal:g}{unit.strip() if unit.strip() != '%' else '%'}"
             met = m <= goal

@@ -4,9 +4,11 @@
 #include "engine/AssetPath.h"
 #include "engine/render/PictureDecoder.h"
 #include "platform/JsonDepth.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Platform.h"
+#include "platform/SceneManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,6 +47,10 @@ struct AssetLoader::State {
     // them until that screen asks for them (or the next prefetch replaces them).
     std::set<std::string> prefetched;  // by file
     size_t decodes = 0;                // pictures decoded (or tried), for the bench's report
+    // What each scene asked for in its first second, for PrefetchScene.
+    std::map<std::string, std::set<std::string>> sceneAsks;  // addresses by scene
+    std::string askingScene;
+    double askingSince = 0;
 
     std::string Path(std::string_view relative) const { return AssetPath::Join(root, relative); }
 };
@@ -281,6 +287,21 @@ void LoadSheet(const std::shared_ptr<State>& state, const std::string& address, 
                 });
 }
 
+constexpr double kSceneAskSeconds = 1.0;
+
+// Remembers an address a scene asks for while it is being built and in its first second.
+void Remember(State& s, const std::string& address) {
+    const IClock* clock = Platform::Services().clock;
+    const double now = clock ? clock->RealtimeSinceStartup() : 0;
+    const std::string scene = SceneManager::ActiveSceneName();
+    if (scene != s.askingScene) {
+        s.askingScene = scene;
+        s.askingSince = now;
+        s.sceneAsks[scene].clear();  // what it asks for this time
+    }
+    if (now - s.askingSince <= kSceneAskSeconds) s.sceneAsks[scene].insert(address);
+}
+
 // Counts a request from when it is made until its answer's job has run.
 void Asked(std::map<std::string, int>& counts, const std::string& key) { ++counts[key]; }
 void Answered(std::map<std::string, int>& counts, const std::string& key) {
@@ -370,6 +391,7 @@ void AssetLoader::LoadTextureAsync(const std::string& address, std::function<voi
                                    LoadFailed onFailed) {
     const std::string key = PicturePath(*state_, address);
     Asked(state_->pendingPictures, key);
+    Remember(*state_, address);
     Later(state_, address, std::move(onFailed),
           [address, key, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s, const LoadFailed& failed) {
               std::string why;
@@ -390,6 +412,7 @@ void AssetLoader::LoadTextureAsync(const std::string& address, std::function<voi
 void AssetLoader::LoadSpritesAsync(const std::string& address, std::function<void(const std::vector<Sprite>&)> onLoaded,
                                    LoadFailed onFailed) {
     Asked(state_->pendingSheets, address);
+    Remember(*state_, address);
     Later(state_, address, std::move(onFailed),
           [address, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s, const LoadFailed& failed) {
               LoadSheet(
@@ -406,6 +429,7 @@ void AssetLoader::LoadResourceSpriteAsync(const std::string& path, std::function
                                           LoadFailed onFailed) {
     const std::string key = PicturePath(*state_, path);
     Asked(state_->pendingPictures, key);
+    Remember(*state_, path);
     Later(state_, path, std::move(onFailed),
           [path, key, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s, const LoadFailed& failed) {
               std::string why;
@@ -447,6 +471,19 @@ void AssetLoader::Prefetch(const std::vector<std::string>& addresses) {
             WithPicture(state_, file, address, "picture", true, [](std::shared_ptr<Texture>, const std::string&) {});
         s.prefetched.insert(file);
     }
+}
+
+void AssetLoader::PrefetchScene(const std::string& sceneName) {
+    auto it = state_->sceneAsks.find(sceneName);
+    if (it == state_->sceneAsks.end() || !state_->decoder) return;
+    Prefetch(std::vector<std::string>(it->second.begin(), it->second.end()));
+}
+
+std::vector<std::shared_ptr<Texture>> AssetLoader::PrefetchedPictures() const {
+    std::vector<std::shared_ptr<Texture>> out;
+    for (const std::string& file : state_->prefetched)
+        if (auto t = state_->textures.Find(file)) out.push_back(std::move(t));
+    return out;
 }
 
 size_t AssetLoader::PicturesOnTheWay() const {

@@ -46,6 +46,9 @@ public:
     void InstantiateAsync(const std::string& address, std::function<void(GameObject&)> onCreated,
                           LoadFailed onFailed = nullptr) override;
     size_t ReleaseUnused() override;
+    // Prefetches the pictures the scene asked for in its first second the
+    // last time it was shown (nothing on its first visit).
+    void PrefetchScene(const std::string& sceneName) override;
 
     // The same loads, at once (engine code and tests). They log and return
     // nothing on failure.
@@ -77,6 +80,11 @@ public:
     // Pictures and sheets asked for and not answered yet, and pictures still
     // decoding (prefetched ones too): 0 once a screen has all it asked for.
     size_t PicturesOnTheWay() const;
+
+    // The prefetched pictures that are decoded and not asked for yet (the
+    // window uploads them to the renderer a few a frame while the cover is
+    // closed, so the first frame of the new screen does not upload them all).
+    std::vector<std::shared_ptr<Texture>> PrefetchedPictures() const;
 
     struct State;
 

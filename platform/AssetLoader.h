@@ -77,6 +77,12 @@ public:
     // (a scene change calls it). Returns how many were unloaded.
     virtual size_t ReleaseUnused() { return 0; }
 
+    // A change to sceneName has begun (its cover starts closing): a loader
+    // may start decoding, off the main thread, the pictures that scene asked
+    // for when it was last shown, so they are there when it is built and asks
+    // again. Nothing is answered; by default nothing happens.
+    virtual void PrefetchScene(const std::string& sceneName) { (void)sceneName; }
+
 protected:
     // A loader that only serves data: a picture request is an error naming the
     // address, answered to onFailed in a later frame.

@@ -51,8 +51,11 @@ bool SceneService::LoadScene(Scenes scene, bool _isQuick) {
     }
     if (analytics) analytics->CustomEvent("ViewScene", {{name, true}});
 
-    // 6. The change itself.
+    // 6. The change itself. While the cover closes, the pictures the scene
+    // showed last time decode ahead (in a window; headless runs decode at once).
     SceneTransition* transition = SceneTransition::instance.Get();
+    if (!_isQuick && transition)
+        if (IAssetLoader* assets = Platform::Services().assets) assets->PrefetchScene(name);
     if (_isQuick) {
         SceneManager::LoadScene(name);
     } else if (transition) {

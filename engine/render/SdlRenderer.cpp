@@ -480,6 +480,12 @@ SDL_Texture* SdlRenderer::Prepare(const std::shared_ptr<ITexture>& texture) {
     return g;
 }
 
+bool SdlRenderer::UploadAhead(const std::shared_ptr<ITexture>& texture) {
+    auto t = std::dynamic_pointer_cast<Texture>(texture);
+    if (!t || t->IsUploadedTo(renderer_)) return false;
+    return Prepare(texture) != nullptr;
+}
+
 void SdlRenderer::DrawSprite(const Sprite& sprite, const QuadDraw& q) {
     if (q.color.a <= 0 || q.dest.w <= 0 || q.dest.h <= 0 || Clipped()) return;
     const bool plain = !sprite.texture;

@@ -74,6 +74,10 @@ public:
     void PopClip() override;
     bool SaveScreenshot(const std::string& path) override;
     bool IsOpaque(const Sprite& sprite) const override;
+    // Uploads a picture before anything draws it (while a cover hides the
+    // screen, so the first frame of the next screen does not pay for every
+    // upload at once); false when it was uploaded already or is not ours.
+    bool UploadAhead(const std::shared_ptr<ITexture>& texture);
     Vector2 WindowToCanvas(Vector2 windowPoint) const override { return letterbox_.WindowToCanvas(windowPoint); }
 
     // Starts a frame that redraws only region of the canvas (window only: the

@@ -1,7 +1,9 @@
 #include "engine/AssetLoader.h"
 #include "engine/AssetPath.h"
+#include "engine/World.h"
 #include "engine/render/Texture.h"
 #include "platform/GameObject.h"
+#include "platform/SceneManager.h"
 #include "tests/support/FakeAssetLoader.h"
 #include "tests/support/TestPlatform.h"
 
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <chrono>
 #include <functional>
+#include <set>
 #include <thread>
 
 namespace {
@@ -613,6 +616,35 @@ TEST_F(AssetLoaderTest, ALaterPrefetchLetsGoOfPicturesNeverAskedFor) {
     DrainUntil(platform, [&] { return loader->PicturesOnTheWay() == 0; });
     EXPECT_EQ(loader->ReleaseUnused(), 1u) << "ui was never asked for";
     EXPECT_EQ(loader->LoadedTextures(), 1u);
+}
+
+TEST_F(AssetLoaderTest, AReturnToASceneDecodesWhatItAskedForInItsFirstSecondAhead) {
+    WriteSheet("ui");
+    WriteSheet("icons");
+    WriteSheet("effects");
+    loader->DecodeInBackground(true);
+    auto enter = [](const char* scene) {
+        SceneManager::LoadScene(scene);
+        engine::World::Current().ApplyPendingSceneChange();
+    };
+    for (const char* scene : {"Home", "Farm"}) SceneManager::RegisterScene(scene, 0, [] {});
+    enter("Home");
+    loader->LoadSpritesAsync("ui", nullptr);
+    loader->LoadTextureAsync("icons", nullptr);
+    platform.clock.BeginFrame(1.5);
+    loader->LoadSpritesAsync("effects", nullptr);  // later than its first second: a popup, not the screen
+    enter("Farm");
+    DrainUntil(platform, [&] { return loader->PicturesOnTheWay() == 0; });
+    ASSERT_EQ(loader->ReleaseUnused(), 3u);  // nothing holds Home's pictures on the farm
+
+    loader->PrefetchScene("Nowhere");  // never shown: nothing to fetch
+    EXPECT_EQ(loader->PicturesOnTheWay(), 0u);
+    loader->PrefetchScene("Home");
+    DrainUntil(platform, [&] { return loader->PicturesOnTheWay() == 0; });
+    std::set<std::string> ahead;
+    for (const auto& t : loader->PrefetchedPictures()) ahead.insert(t->Name());
+    EXPECT_EQ(ahead, (std::set<std::string>{"ui", "icons"}));
+    EXPECT_EQ(loader->PicturesDecoded(), 5u);
 }
 
 TEST_F(AssetLoaderTest, PrefetchDoesNothingWhilePicturesDecodeAtOnce) {
