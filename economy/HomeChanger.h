@@ -6,6 +6,9 @@
 #include "platform/Ref.h"
 #include "platform/ui/Image.h"
 
+#include <cstdint>
+#include <string>
+
 class HomeChanger : public Component {
 public:
     // Set by the layout.
@@ -17,6 +20,10 @@ public:
 
     // Each takes the image whose picture the room is to use (a choice of the panel).
     void BackGroundImageChanger(const Image* image);
+    // The wallpaper choices show small copies: the room loads the full-size
+    // wallpaper at this address (the latest choice wins; one that cannot be
+    // loaded leaves the room as it is).
+    void BackGroundPictureChanger(const std::string& address);
     void windowFrameChanger(const Image* image);
     void ShelfTopItemChanger(const Image* image);
     void ShelfBottomItem(const Image* image);
@@ -24,4 +31,7 @@ public:
     // Show and hide the panel.
     void ChangerOpenBotton();
     void ChangerCloseBotton();
+
+private:
+    uint64_t backGroundChoice_ = 0;  // the latest wallpaper asked for
 };

@@ -126,11 +126,15 @@ Room BuildRoom(SheetSpriteBatch& pics) {
     return room;
 }
 
-// One row of the decoration panel: its choices, each a picture the room can
-// take. The chosen one is highlighted; the first is what the room starts with.
+// What a choice does to the room: given the choice's image and its picture's name.
+using ApplyChoice = std::function<void(HomeChanger&, const Image&, const std::string&)>;
+
+// One row of the decoration panel: its choices, each a picture of the sheet
+// that the room can take. The chosen one is highlighted; the first is what
+// the room starts with.
 void ChoiceRow(SheetSpriteBatch& pics, Transform* panel, const std::string& name, float top, Vector2 cell,
-               const std::vector<std::string>& pictures, bool sheetPictures, Ref<HomeChanger> changer,
-               void (HomeChanger::*apply)(const Image*)) {
+               const std::vector<std::string>& pictures, const std::string& sheet, Ref<HomeChanger> changer,
+               ApplyChoice apply) {
     const float gap = 26;
     const float width = pictures.size() * cell.x + (pictures.size() - 1) * gap;
     auto cells = std::make_shared<std::vector<Ref<Image>>>();
@@ -142,20 +146,14 @@ void ChoiceRow(SheetSpriteBatch& pics, Transform* panel, const std::string& name
         cells->push_back(MakeRef(&back));
         auto& picObj = Ui("Picture", &choice.transform());
         picObj.transform().Stretch(12, 12, 12, 12);
-        Image* picture = nullptr;
-        if (sheetPictures) {
-            picture = &SheetImage(pics, picObj, "home_deco", pictures[i]);
-        } else {
-            picture = &Picture(picObj, pictures[i], true);
-        }
-        Ref<Image> pictureRef = MakeRef(picture);
+        Ref<Image> pictureRef = MakeRef(&SheetImage(pics, picObj, sheet, pictures[i]));
         Ref<Image> backRef = MakeRef(&back);
         auto& button = choice.AddComponent<Button>();
         choice.AddComponent<ButtonSound>();
-        button.onClick.AddListener([changer, pictureRef, backRef, cells, apply] {
+        button.onClick.AddListener([changer, pictureRef, backRef, cells, apply, picture = pictures[i]] {
             HomeChanger* c = changer.Get();
             if (!c || !pictureRef) return;
-            (c->*apply)(pictureRef.Get());
+            apply(*c, *pictureRef.Get(), picture);
             for (const Ref<Image>& other : *cells)
                 if (Image* img = other.Get()) img->color = other == backRef ? kChosen : Cream;
         });
@@ -191,17 +189,23 @@ GameObject& BuildDecorationPanel(SheetSpriteBatch& pics, Transform* canvas, Home
 
     Ref<HomeChanger> ref = MakeRef(&changer);
     RowTitle(p, "WallpaperTitle", TranslationIds::Wallpaper, 112);
-    ChoiceRow(pics, p, "Wallpaper", 168, {150, 250}, {"room_bg_01", "room_bg_02", "room_bg_03", "room_bg_04"}, false,
-              ref, &HomeChanger::BackGroundImageChanger);
+    // The wallpapers show as their small copies; the room loads the chosen one at full size.
+    ChoiceRow(pics, p, "Wallpaper", 168, {150, 250}, {"room_bg_01", "room_bg_02", "room_bg_03", "room_bg_04"},
+              "thumb_room_bg", ref,
+              [](HomeChanger& c, const Image&, const std::string& picture) { c.BackGroundPictureChanger(picture); });
+    // The other pieces are small already: the room takes the choice's own picture.
+    auto copy = [](void (HomeChanger::*changer)(const Image*)) {
+        return [changer](HomeChanger& c, const Image& image, const std::string&) { (c.*changer)(&image); };
+    };
     RowTitle(p, "WindowTitle", TranslationIds::Window, 432);
-    ChoiceRow(pics, p, "Window", 488, {190, 200}, {"window_01", "window_02", "window_03", "window_04"}, true, ref,
-              &HomeChanger::windowFrameChanger);
+    ChoiceRow(pics, p, "Window", 488, {190, 200}, {"window_01", "window_02", "window_03", "window_04"}, "home_deco",
+              ref, copy(&HomeChanger::windowFrameChanger));
     RowTitle(p, "ShelfTitle", TranslationIds::Shelf, 704);
     ChoiceRow(pics, p, "ShelfTop", 760, {170, 170}, {"shelf_top_01", "shelf_top_02", "shelf_top_03", "shelf_top_04"},
-              true, ref, &HomeChanger::ShelfTopItemChanger);
+              "home_deco", ref, copy(&HomeChanger::ShelfTopItemChanger));
     ChoiceRow(pics, p, "ShelfBottom", 950, {170, 170},
-              {"shelf_bottom_01", "shelf_bottom_02", "shelf_bottom_03", "shelf_bottom_04"}, true, ref,
-              &HomeChanger::ShelfBottomItem);
+              {"shelf_bottom_01", "shelf_bottom_02", "shelf_bottom_03", "shelf_bottom_04"}, "home_deco", ref,
+              copy(&HomeChanger::ShelfBottomItem));
 
     ButtonParts close =
         PinkButton(p, "CloseButton", Tr(TranslationIds::Close), {420, 124}, ButtonSoundType::buttonclose);

@@ -69,6 +69,10 @@ protected:
                               "shelf_bottom_03", "shelf_bottom_04"})
             deco.push_back(Named("home_deco", n));
         assets.SetSprites("home_deco", deco);
+        std::vector<Sprite> thumbs;
+        for (const char* n : {"room_bg_01", "room_bg_02", "room_bg_03", "room_bg_04"})
+            thumbs.push_back(Named("thumb_room_bg", n));
+        assets.SetSprites("thumb_room_bg", thumbs);
         PopupLayouts::Register(assets);
         SVC::MasterData().LoadMasterDataAsyncIfNeeded();
         tp.DrainMainThread();
@@ -275,6 +279,41 @@ TEST_F(HomeTest, TheDecorationPanelPutsTheChosenPicturesInTheRoomForAsLongAsTheS
     EnterHome();
     EXPECT_EQ(sprite("HomeRoom/BackGround"), "room_bg_01");
     EXPECT_EQ(sprite("HomeRoom/ShelfTopItem"), "shelf_top_01");
+}
+
+TEST_F(HomeTest, TheWallpaperChoicesAreSmallCopiesAndTheRoomGetsTheWholeWallpaper) {
+    EnterHome();
+    Vector2 at = CentreOf("RedecorateButton");
+    Tap(at.x, at.y);
+    auto image = [](const std::string& path) {
+        GameObject* obj = GameObject::Find(path);
+        return obj ? obj->GetComponent<Image>() : nullptr;
+    };
+    for (int i = 1; i <= 4; ++i) {
+        const Image* choice = image("HomeChangerPanel/Panel/Wallpaper" + std::to_string(i) + "/Picture");
+        ASSERT_NE(choice, nullptr);
+        ASSERT_TRUE(choice->sprite.texture) << i;
+        EXPECT_EQ(choice->sprite.texture->Name(), "thumb_room_bg") << "not the full-screen wallpaper";
+        EXPECT_EQ(choice->sprite.name, "room_bg_0" + std::to_string(i));
+    }
+    EXPECT_EQ(assets.Requests("room_bg_02"), 0) << "a wallpaper loads only when it is chosen";
+    at = CentreOf("HomeChangerPanel/Panel/Wallpaper2");
+    Tap(at.x, at.y);
+    const Image* room = image("HomeRoom/BackGround");
+    ASSERT_TRUE(room && room->sprite.texture);
+    EXPECT_EQ(room->sprite.texture->Name(), "room_bg_02");
+
+    // A wallpaper that cannot be loaded leaves the room as it is; the latest choice wins.
+    assets.SetBroken("room_bg_03");
+    HomeChanger* changer = GameObject::FindObjectOfType<HomeChanger>();
+    ASSERT_NE(changer, nullptr);
+    changer->BackGroundPictureChanger("room_bg_03");
+    engine.RunFrames(2);
+    EXPECT_EQ(room->sprite.texture->Name(), "room_bg_02");
+    changer->BackGroundPictureChanger("room_bg_01");
+    changer->BackGroundPictureChanger("room_bg_04");
+    engine.RunFrames(2);
+    EXPECT_EQ(room->sprite.texture->Name(), "room_bg_04");
 }
 
 TEST_F(HomeTest, ComingHomeMovesTheTutorialOnAtItsTwoHomeSteps) {

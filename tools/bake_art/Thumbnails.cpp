@@ -1,6 +1,7 @@
 #include "Thumbnails.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -34,6 +35,23 @@ int PieceLayer(const std::string& part, bool bottoms) {
     if (part == "Left1" || part == "Right1") return bottoms ? 1 : 3;
     if (part == "Left2" || part == "Right2") return 4;
     return 2;
+}
+
+void BakeSmallPictures(const std::string& sheetName, const std::vector<std::string>& files, int height,
+                       const std::string& outDir) {
+    SheetBaker baker(sheetName);
+    for (const auto& f : files) {
+        SvgSource svg(f);
+        const double scale = static_cast<double>(height) / svg.Height();
+        const int width = std::max(1, static_cast<int>(std::lround(svg.Width() * scale)));
+        cairo_surface_t* small = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* cr = cairo_create(small);
+        svg.Render(cr, 0, 0, scale);
+        cairo_destroy(cr);
+        cairo_surface_flush(small);
+        baker.AddSurface(svg.Stem(), small, 0.5, 0.5);
+    }
+    baker.Write(outDir);
 }
 
 void BakeThumbnails(const std::string& sheetName, const std::vector<std::string>& pieceFiles, int size,

@@ -3,6 +3,7 @@
 //   bake_art sheet  --name NAME --out DIR a.svg b.svg ...   one sheet, sprite = file name
 //   bake_art single --out DIR picture.svg                   one picture as its own sheet
 //   bake_art thumbs --name NAME --size PX --out DIR pieces  thumbnails of a costume list
+//   bake_art small --name NAME --height PX --out DIR a.svg ...  small copies of whole pictures, one sheet
 //   bake_art manifest --out DIR NAME ...                    index of every baked address
 //   bake_art --preview out.png [--art DIR] [--outfit body:UUID,...]  dressed characters (debug)
 //   bake_art contact --out out.png [--cell PX] a.png b.png ...   baked pictures side by side (debug)
@@ -56,6 +57,13 @@ int main(int argc, char** argv) {
     thumbs->add_option("--size", thumbSize)->check(CLI::Range(16, 1024));
     thumbs->add_option("files", files)->required();
 
+    int smallHeight = 224;
+    auto* small = app.add_subcommand("small", "bake small copies of whole pictures into one sheet");
+    small->add_option("--name", name)->required();
+    small->add_option("--out", outDir)->required();
+    small->add_option("--height", smallHeight)->check(CLI::Range(16, 1024));
+    small->add_option("files", files)->required();
+
     std::vector<std::string> names;
     auto* manifest = app.add_subcommand("manifest", "write the index of all baked addresses");
     manifest->add_option("--out", outDir)->required();
@@ -90,6 +98,8 @@ int main(int argc, char** argv) {
             baker.Write(outDir);
         } else if (*thumbs) {
             BakeThumbnails(name, files, thumbSize, outDir);
+        } else if (*small) {
+            BakeSmallPictures(name, files, smallHeight, outDir);
         } else if (*manifest) {
             nlohmann::ordered_json m;
             std::sort(names.begin(), names.end());
