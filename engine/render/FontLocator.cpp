@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -25,6 +26,29 @@ const char* const kKnownBold[] = {
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
 };
 
+// Fontconfig is needed only while fonts are looked up: the outermost use
+// starts it and releases its configuration and caches again (FcFini), so the
+// game holds none of them while it plays and leaves nothing behind at exit.
+// Lookups on two threads take turns.
+class FontconfigUse {
+public:
+    FontconfigUse() : lock_(mutex_), started_(FcInit()) {
+        if (started_) ++depth_;
+    }
+    ~FontconfigUse() {
+        if (started_ && --depth_ == 0) FcFini();
+    }
+    FontconfigUse(const FontconfigUse&) = delete;
+    FontconfigUse& operator=(const FontconfigUse&) = delete;
+    explicit operator bool() const { return started_; }
+
+private:
+    static inline std::recursive_mutex mutex_;
+    static inline int depth_ = 0;
+    std::unique_lock<std::recursive_mutex> lock_;
+    bool started_;
+};
+
 bool Readable(const std::string& p) {
     std::error_code ec;
     return !p.empty() && std::filesystem::is_regular_file(p, ec);
@@ -35,9 +59,10 @@ std::string Pick(const std::string& override, const char* pattern, const char* c
         if (FontLocator::HasJapanese(override)) return override;
         Log::Warning("The font " + override + " from the settings cannot draw Japanese; looking for another");
     }
+    const FontconfigUse fontconfig;
     std::string matched = FontLocator::FcMatch(pattern);
     if (FontLocator::HasJapanese(matched)) return matched;
-    if (FcInit()) {
+    if (fontconfig) {
         for (const std::string& file : FontLocator::FcJapaneseFiles())
             if (FontLocator::HasJapanese(file)) return file;
         return "";
@@ -50,7 +75,8 @@ std::string Pick(const std::string& override, const char* pattern, const char* c
 
 std::string FontLocator::FcMatch(const std::string& pattern) {
     // Fontconfig's own matching, as fc-match would answer, without starting a program.
-    if (!FcInit()) return "";
+    const FontconfigUse fontconfig;
+    if (!fontconfig) return "";
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
     if (!pat) return "";
     FcConfigSubstitute(nullptr, pat, FcMatchPattern);
@@ -70,7 +96,8 @@ std::string FontLocator::FcMatch(const std::string& pattern) {
 
 std::vector<std::string> FontLocator::FcJapaneseFiles() {
     std::vector<std::string> out;
-    if (!FcInit()) return out;
+    const FontconfigUse fontconfig;
+    if (!fontconfig) return out;
     FcPattern* pat = FcPatternCreate();
     if (!pat) return out;
     // By the characters themselves: fonts that cover only the common kanji
@@ -116,6 +143,8 @@ const char* const FontLocator::kNoFontMessage =
     "fonts-mplus), or set font.regular in the settings to a font file with kana and kanji";
 
 FontLocator::Fonts FontLocator::Find(const std::string& regularOverride, const std::string& boldOverride) {
+    // Started once for both lookups.
+    const FontconfigUse fontconfig;
     Fonts f;
     f.regular = Pick(regularOverride, "M PLUS 2:style=Medium", kKnownRegular, std::size(kKnownRegular));
     if (f.regular.empty()) {
