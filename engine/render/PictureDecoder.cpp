@@ -3,6 +3,8 @@
 #include "platform/AssetLoader.h"
 #include "platform/MainThread.h"
 
+#include <SDL_thread.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -35,6 +37,11 @@ void PictureDecoder::Decode(const std::string& path, const std::string& name, Do
 }
 
 void PictureDecoder::Run() {
+    // SDL keeps a failed decode's error text per thread and frees it by itself
+    // only on threads it started: each worker hands it back when it ends.
+    struct SdlThreadData {
+        ~SdlThreadData() { SDL_TLSCleanup(); }
+    } sdlThreadData;
     while (true) {
         Job job;
         {
