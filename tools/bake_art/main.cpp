@@ -25,6 +25,14 @@
 #define TAVLO_ART_SOURCE_DIR "assets/art"
 #endif
 
+#ifdef __SANITIZE_ADDRESS__
+// For the leak checker of the sanitizer build, in this program only: librsvg
+// lays text out with pango, whose font map keeps fontconfig's configuration
+// and the patterns it matched until the process ends and never hands them
+// back. The baker itself never calls fontconfig, so only those are left out.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 int main(int argc, char** argv) {
     CLI::App app{"Bakes Tavlo's SVG art into sprite sheets"};
     app.require_subcommand(0, 1);
