@@ -157,19 +157,27 @@ void Frontend::Attach(engine::Engine& engine) {
 bool Frontend::DrawIfChanged() {
     engine::SceneRenderer::Record(*next_);
     if (pump_->TakeRedrawRequest()) shownValid_ = false;
-    // Only the part of the canvas that changed is drawn again; the rest stays from the frame on screen.
-    Rect region;
-    const bool partial = shownValid_ && next_->ChangedRegion(*shown_, &region);
-    if (partial && (region.w <= 0 || region.h <= 0)) {
+    // Only the parts of the canvas that changed are drawn again; the rest stays from the frame on screen.
+    std::vector<Rect> regions;
+    const bool partial = shownValid_ && next_->ChangedRegions(*shown_, &regions);
+    if (partial && regions.empty()) {
         ++stillFrames_;
         return false;
     }
     stillFrames_ = 0;
-    if (!(partial ? renderer_->BeginRegion(next_->ClearColor(), region) : renderer_->BeginFrame(next_->ClearColor()))) {
+    if (!(partial ? renderer_->BeginRegion(next_->ClearColor(), regions.front())
+                  : renderer_->BeginFrame(next_->ClearColor()))) {
         shownValid_ = false;  // hidden: the window must be drawn afresh when it returns
         return false;
     }
-    next_->Replay(*renderer_);
+    if (partial) {
+        for (size_t k = 0; k < regions.size(); ++k) {
+            if (k > 0) renderer_->AddRegion(next_->ClearColor(), regions[k]);
+            next_->Replay(*renderer_, regions[k]);
+        }
+    } else {
+        next_->Replay(*renderer_);
+    }
     renderer_->EndFrame();
     std::swap(shown_, next_);
     shownValid_ = true;

@@ -203,11 +203,22 @@ void FillAround(IRenderer& r, Color color, long x0, long y0, long x1, long y1, l
 }
 }  // namespace
 
-void DrawList::Replay(IRenderer& r) const {
+void DrawList::Replay(IRenderer& r) const { ReplayWithin(r, nullptr); }
+
+void DrawList::Replay(IRenderer& r, const Rect& within) const { ReplayWithin(r, &within); }
+
+void DrawList::ReplayWithin(IRenderer& r, const Rect* within) const {
     const size_t first = FirstVisible();
     const std::vector<Hole> holes = Holes(first);
+    auto outside = [&](const Op& op) {
+        if (!within || op.kind == Kind::PushClip || op.kind == Kind::PopClip) return false;
+        const Rect b = Bounds(op);
+        return b.x >= within->x + within->w || b.y >= within->y + within->h || b.x + b.w <= within->x ||
+               b.y + b.h <= within->y;
+    };
     for (size_t i = first; i < ops_.size(); ++i) {
         const Op& op = ops_[i];
+        if (outside(op)) continue;
         Area around;
         if (!Visible(i, holes, &around)) continue;
         switch (op.kind) {
@@ -272,20 +283,52 @@ Rect DrawList::Bounds(const Op& op) const {
 }
 
 bool DrawList::ChangedRegion(const DrawList& shown, Rect* region) const {
+    std::vector<Rect> regions;
     *region = Rect{};
+    if (!ChangedRegions(shown, &regions)) return false;
+    for (const Rect& r : regions) *region = Union(*region, r);
+    return true;
+}
+
+bool DrawList::ChangedRegions(const DrawList& shown, std::vector<Rect>* regions) const {
+    regions->clear();
     if (!(clear_ == shown.clear_) || ops_.size() != shown.ops_.size()) return false;
+    const Vector2 canvas = CanvasSize();
+    auto area = [](const Rect& r) { return static_cast<double>(r.w) * r.h; };
+    // Adds r, merging it with every rectangle that overlaps it or costs no less apart.
+    auto add = [&](Rect r) {
+        const float x0 = std::max(0.0f, r.x), y0 = std::max(0.0f, r.y);
+        const float x1 = std::min(canvas.x, r.x + r.w), y1 = std::min(canvas.y, r.y + r.h);
+        if (x1 <= x0 || y1 <= y0) return;
+        r = {x0, y0, x1 - x0, y1 - y0};
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t k = 0; k < regions->size(); ++k) {
+                const Rect& o = (*regions)[k];
+                const Rect u = Union(r, o);
+                const bool overlap = r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h;
+                if (overlap || area(u) <= area(r) + area(o)) {
+                    r = u;
+                    regions->erase(regions->begin() + static_cast<std::ptrdiff_t>(k));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        regions->push_back(r);
+    };
     for (size_t i = 0; i < ops_.size(); ++i) {
         const Op& now = ops_[i];
         const Op& before = shown.ops_[i];
         if (now == before) continue;
         // A different kind of call or clip changes what everything after it means.
-        if (now.kind != before.kind || now.kind == Kind::PushClip || now.kind == Kind::PopClip) return false;
-        *region = Union(*region, Union(Bounds(now), Bounds(before)));
+        if (now.kind != before.kind || now.kind == Kind::PushClip || now.kind == Kind::PopClip) {
+            regions->clear();
+            return false;
+        }
+        add(Bounds(now));
+        add(Bounds(before));
     }
-    const Vector2 canvas = CanvasSize();
-    const float x0 = std::max(0.0f, region->x), y0 = std::max(0.0f, region->y);
-    const float x1 = std::min(canvas.x, region->x + region->w), y1 = std::min(canvas.y, region->y + region->h);
-    *region = x1 > x0 && y1 > y0 ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};
     return true;
 }
 

@@ -24,6 +24,9 @@ public:
     void Clear(Color clear);
     // Draws the recorded calls into renderer (inside its BeginFrame/EndFrame).
     void Replay(IRenderer& renderer) const;
+    // The same for a frame that redraws only within (the renderer clips to
+    // it): calls that cannot touch it are left out.
+    void Replay(IRenderer& renderer, const Rect& within) const;
     // The same calls with the same arguments, in the same order.
     bool SameAs(const DrawList& other) const;
     size_t Size() const { return ops_.size(); }
@@ -32,6 +35,10 @@ public:
     // recorded earlier): true with *region set (empty when nothing differs),
     // or false when the frames differ in a way only a whole redraw covers.
     bool ChangedRegion(const DrawList& shown, Rect* region) const;
+    // The same as separate rectangles (none when nothing differs): changes far
+    // apart (a wiggling icon, a breathing figure) stay apart; rectangles that
+    // overlap, or whose union costs no more than both, are merged.
+    bool ChangedRegions(const DrawList& shown, std::vector<Rect>* regions) const;
     // Index of the first call Replay draws (everything before it is covered).
     size_t FirstVisible() const;
     // The canvas pixels the recorded calls fill or copy: their rectangles
@@ -92,6 +99,8 @@ private:
     bool Visible(size_t i, const std::vector<Hole>& holes, Area* around) const;
     // The canvas pixels a call may touch (a little generous).
     Rect Bounds(const Op& op) const;
+    // Replay, leaving out the calls that cannot touch within (when given).
+    void ReplayWithin(IRenderer& renderer, const Rect* within) const;
 
     IRenderer& target_;
     std::function<bool(const Sprite&)> opaque_;

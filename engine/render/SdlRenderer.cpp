@@ -53,13 +53,6 @@ bool RastersInSoftware(SDL_Renderer* renderer) {
     return false;
 }
 
-PixelRect Union(const PixelRect& a, const PixelRect& b) {
-    if (a.Empty()) return b;
-    if (b.Empty()) return a;
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
-}
-
 PixelRows Rows(SDL_Surface* s) { return {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch}; }
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -245,17 +238,26 @@ bool SdlRenderer::BeginRegion(Color clear, const Rect& region) {
     if (!CanDraw()) return false;
     UpdateOutputSize();
     if (target_) SDL_SetRenderTarget(renderer_, target_);
+    drawCalls_ = 0;
+    inFrame_ = true;
+    ClearRegion(clear, region);
+    return true;
+}
+
+void SdlRenderer::AddRegion(Color clear, const Rect& region) {
+    if (!inFrame_ || !window_) return;
+    ClearRegion(clear, region);
+}
+
+void SdlRenderer::ClearRegion(Color clear, const Rect& region) {
     clips_.assign(1, Intersect(region, {0, 0, canvas_.x, canvas_.y}));
     ApplyClip();
     const SDL_Rect r = Snap(clips_.back());
-    dirty_ = Union(dirty_, {r.x, r.y, r.w, r.h});
+    if (r.w > 0 && r.h > 0) dirty_.push_back({r.x, r.y, r.w, r.h});
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
     SDL_RenderFillRect(renderer_, &r);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    drawCalls_ = 0;
-    inFrame_ = true;
-    return true;
 }
 
 void SdlRenderer::EndFrame() {
@@ -286,8 +288,8 @@ void SdlRenderer::PresentToWindowSurface() {
     }
     const bool all = presentAll_ || window != presented_ || window->w != presentedW_ || window->h != presentedH_;
     presentAll_ = false;
-    const PixelRect changed = dirty_;
-    dirty_ = {};
+    const std::vector<PixelRect> changed = std::move(dirty_);
+    dirty_.clear();
     presented_ = window;
     presentedW_ = window->w;
     presentedH_ = window->h;
@@ -308,12 +310,18 @@ void SdlRenderer::PresentToWindowSurface() {
     if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
     SDL_LockSurface(surface_);
     const PixelScaler scaler(Rows(surface_), Rows(out), {vp.x, vp.y, vp.w, vp.h});
-    PixelRect part{0, 0, out->w, out->h};
-    if (!all) part = scaler.Covering(changed);
-    scaler.Scale(part);
+    std::vector<SDL_Rect> shown;
+    if (all) {
+        shown.push_back({0, 0, out->w, out->h});
+    } else {
+        for (const PixelRect& c : changed) {
+            const PixelRect part = scaler.Covering(c);
+            if (!part.Empty()) shown.push_back({part.x, part.y, part.w, part.h});
+        }
+    }
+    for (const SDL_Rect& r : shown) scaler.Scale({r.x, r.y, r.w, r.h});
     SDL_UnlockSurface(surface_);
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
-    SDL_Rect shown{part.x, part.y, part.w, part.h};
     if (all) {
         // The bars around the canvas.
         const Uint32 bar = SDL_MapRGB(out->format, Byte(barColor_.r), Byte(barColor_.g), Byte(barColor_.b));
@@ -324,12 +332,13 @@ void SdlRenderer::PresentToWindowSurface() {
         for (const SDL_Rect& b : bars)
             if (b.w > 0 && b.h > 0) SDL_FillRect(out, &b, bar);
     }
-    if (shown.w <= 0 || shown.h <= 0) return;
-    if (!direct) SDL_BlitSurface(staging_, &shown, window, &shown);
+    if (shown.empty()) return;
+    if (!direct)
+        for (SDL_Rect r : shown) SDL_BlitSurface(staging_, &r, window, &r);
     if (all)
         SDL_UpdateWindowSurface(window_);
     else
-        SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
+        SDL_UpdateWindowSurfaceRects(window_, shown.data(), static_cast<int>(shown.size()));
 }
 
 bool SdlRenderer::Clipped() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }

@@ -85,6 +85,9 @@ public:
     // is clipped to it; EndFrame shows the whole canvas (the software window
     // brings only that region's window pixels up to date).
     bool BeginRegion(Color clear, const Rect& region);
+    // Within a frame begun by BeginRegion: redraws another region as well
+    // (clears it and clips to it; the software window shows each region alone).
+    void AddRegion(Color clear, const Rect& region);
 
     bool IsHeadless() const { return window_ == nullptr; }
     // A window shown through the software canvas.
@@ -115,6 +118,7 @@ private:
     bool Clipped() const;
     bool InitWindowCanvas(Options::Present present);
     void PresentToWindowSurface();
+    void ClearRegion(Color clear, const Rect& region);
 
     Vector2 canvas_{1080, 1920};
     Color barColor_ = Color::Black();
@@ -125,7 +129,7 @@ private:
     SDL_Surface* staging_ = nullptr;  // window-sized, when the window's pixels are not in the canvas' format
     // The software window: the canvas part drawn since the last present, and
     // whether the whole window must be brought up to date.
-    PixelRect dirty_;
+    std::vector<PixelRect> dirty_;
     bool presentAll_ = true;
     SDL_Surface* presented_ = nullptr;  // the window surface last shown into (a new one after a resize)
     int presentedW_ = 0, presentedH_ = 0;

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -109,6 +111,63 @@ TEST_F(DrawListTest, TheChangedRegionCoversTheOldAndTheNewPlace) {
     label.PushClip({0, 0, 10, 10});
     label.PopClip();
     EXPECT_FALSE(label.ChangedRegion(*before, &region));
+}
+
+// Changes far apart (a wiggling icon in a corner, a breathing figure in the
+// middle) are redrawn as separate rectangles; overlapping ones, or ones whose
+// union costs no more than both, become one. Replaying a rectangle draws only
+// the calls that can touch it.
+TEST_F(DrawListTest, ChangesFarApartStaySeparateRectanglesAndReplayOnlyWhatTouchesThem) {
+    const Sprite pic = Picture(Color(0, 0, 1));
+    struct Case {
+        const char* name;
+        Rect a, b;  // two pictures that both move 4 pixels right
+        size_t rectangles;
+    } cases[] = {
+        {"far apart", {900, 160, 120, 120}, {350, 600, 400, 1000}, 2},
+        {"overlapping", {100, 100, 200, 200}, {250, 250, 200, 200}, 1},
+        {"side by side, cheaper as one", {100, 100, 200, 200}, {305, 100, 200, 200}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::DrawList shown(*renderer), next(*renderer);
+        for (auto* l : {&shown, &next}) {
+            l->Clear(Color::White());
+            l->FillRect({0, 0, 1080, 1920}, Color(0.9f, 0.9f, 0.9f));
+        }
+        for (const Rect& r : {c.a, c.b}) {
+            shown.DrawSprite(pic, At(r));
+            next.DrawSprite(pic, At({r.x + 4, r.y, r.w, r.h}));
+        }
+        std::vector<Rect> regions;
+        ASSERT_TRUE(next.ChangedRegions(shown, &regions));
+        ASSERT_EQ(regions.size(), c.rectangles);
+        // Together they cover both pictures' old and new places.
+        for (const Rect& r : {c.a, c.b}) {
+            const bool covered = std::any_of(regions.begin(), regions.end(), [&](const Rect& g) {
+                return g.x <= r.x && g.y <= r.y && g.x + g.w >= r.x + 4 + r.w && g.y + g.h >= r.y + r.h;
+            });
+            EXPECT_TRUE(covered) << r.x << "," << r.y;
+        }
+        Rect all;
+        ASSERT_TRUE(next.ChangedRegion(shown, &all));  // the one rectangle around them all
+        for (const Rect& g : regions) {
+            EXPECT_LE(all.x, g.x);
+            EXPECT_GE(all.x + all.w, g.x + g.w);
+        }
+    }
+    // The corner's rectangle replays the background and the icon, not the figure.
+    engine::DrawList scene(*renderer);
+    scene.Clear(Color::White());
+    scene.FillRect({0, 0, 1080, 1920}, Color(0.9f, 0.9f, 0.9f));
+    scene.DrawSprite(pic, At({900, 160, 120, 120}));
+    scene.DrawSprite(pic, At({350, 600, 400, 1000}));
+    engine::DrawList sink(*renderer);
+    scene.Replay(sink, {890, 150, 140, 140});
+    EXPECT_EQ(sink.Size(), 2u);
+    engine::DrawList whole(*renderer);
+    scene.Replay(whole);
+    EXPECT_EQ(whole.Size(), 3u);
 }
 
 TEST_F(DrawListTest, AnOpaqueFullCanvasPictureHidesWhatCameBefore) {
