@@ -1,6 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
 #include "engine/render/PixelScaler.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/Texture.h"
 #include "platform/Log.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -680,30 +682,42 @@ Vector2 SdlRenderer::MeasureText(const std::string& text, const TextStyle& style
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& path) {
-    int w = static_cast<int>(canvas_.x), h = static_cast<int>(canvas_.y);
-    // Read in the byte order a PNG stores (R, G, B, A), so the writer takes
-    // the pixels as they are instead of converting a second full-canvas copy.
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!shot) {
-        Log::Error("Cannot take a screenshot: " + std::string(SDL_GetError()));
-        return false;
-    }
-    SDL_Texture* previous = target_ ? SDL_GetRenderTarget(renderer_) : nullptr;
-    if (target_) SDL_SetRenderTarget(renderer_, target_);
-    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
-    if (target_) SDL_SetRenderTarget(renderer_, previous);
-    if (rc != 0) {
-        Log::Error("Cannot read the canvas for a screenshot: " + std::string(SDL_GetError()));
-        SDL_FreeSurface(shot);
-        return false;
-    }
+    const int w = static_cast<int>(canvas_.x), h = static_cast<int>(canvas_.y);
     std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    rc = IMG_SavePNG(shot, path.c_str());
-    SDL_FreeSurface(shot);
-    if (rc != 0) {
-        Log::Error("Cannot write the screenshot " + path + ": " + IMG_GetError());
+    // Written a band of rows at a time: a screenshot costs no copy of the
+    // whole canvas. A software canvas is read where it lies; a canvas on the
+    // graphics card is read back one band at a time.
+    PngWriter png;
+    const bool opened = png.Open(path, w, h);
+    bool ok = opened;
+    if (surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        SDL_RenderFlush(renderer_);
+        SDL_LockSurface(surface_);
+        for (int y = 0; ok && y < h; ++y)
+            ok = png.WriteRow(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                                static_cast<size_t>(y) * surface_->pitch));
+        SDL_UnlockSurface(surface_);
+    } else if (ok) {
+        constexpr int kBand = 64;
+        std::vector<uint32_t> band(static_cast<size_t>(w) * kBand);
+        SDL_Texture* previous = target_ ? SDL_GetRenderTarget(renderer_) : nullptr;
+        if (target_) SDL_SetRenderTarget(renderer_, target_);
+        for (int y = 0; ok && y < h; y += kBand) {
+            const SDL_Rect rows{0, y, w, std::min(kBand, h - y)};
+            if (SDL_RenderReadPixels(renderer_, &rows, SDL_PIXELFORMAT_ARGB8888, band.data(), w * 4) != 0) {
+                Log::Error("Cannot read the canvas for a screenshot: " + std::string(SDL_GetError()));
+                ok = false;
+                break;
+            }
+            for (int r = 0; ok && r < rows.h; ++r) ok = png.WriteRow(band.data() + static_cast<size_t>(r) * w);
+        }
+        if (target_) SDL_SetRenderTarget(renderer_, previous);
+    }
+    if (!png.Close() || !ok) {
+        if (!png.Error().empty()) Log::Error("Cannot write the screenshot " + path + ": " + png.Error());
+        if (opened) std::filesystem::remove(path, ec);  // no half-written picture stays behind
         return false;
     }
     return true;
