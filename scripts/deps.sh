@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev nlohmann-json3-dev libfmt-dev libcli11-dev
-  librsvg2-dev libcairo2-dev libsodium-dev
+  librsvg2-dev libcairo2-dev libpng-dev libsodium-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-mplus fonts-dejavu-core xvfb xauth locales-all
   libvorbis-dev libfontconfig-dev zlib1g-dev

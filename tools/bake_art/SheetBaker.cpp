@@ -1,5 +1,7 @@
 #include "SheetBaker.h"
 
+#include "PngWriter.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -133,9 +135,13 @@ void SheetBaker::Write(const std::string& outDir) const {
 
     const std::string png = outDir + "/" + _name + ".png";
     const std::string tmpPng = png + ".tmp";
-    cairo_status_t st = cairo_surface_write_to_png(sheet, tmpPng.c_str());
+    try {
+        WritePng(sheet, tmpPng);
+    } catch (...) {
+        cairo_surface_destroy(sheet);
+        throw;
+    }
     cairo_surface_destroy(sheet);
-    if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error(png + ": " + cairo_status_to_string(st));
 
     // Sprites listed by name so the index is stable from build to build.
     std::vector<size_t> order(_sprites.size());
