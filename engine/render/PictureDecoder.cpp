@@ -7,7 +7,18 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
+namespace {
+// How much lower than the main thread a decoding worker runs (Linux nice steps).
+constexpr int kWorkerNice = 4;
+}  // namespace
+
 PictureDecoder::PictureDecoder(IMainThreadQueue& mainThread, int workers) : mainThread_(mainThread) {
     for (int i = 0; i < std::max(1, workers); ++i) workers_.emplace_back([this] { Run(); });
 }
@@ -42,6 +53,10 @@ void PictureDecoder::Run() {
     struct SdlThreadData {
         ~SdlThreadData() { SDL_TLSCleanup(); }
     } sdlThreadData;
+#ifdef __linux__
+    // Decoding gives way to the main thread, so the frames (the launch's first one too) keep their pace.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
+#endif
     while (true) {
         Job job;
         {
