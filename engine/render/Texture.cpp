@@ -58,6 +58,30 @@ std::pair<uint32_t, uint32_t> ClaimedSize(const std::string& path) {
 }
 }  // namespace
 
+namespace {
+// The same pixels as 32-bit ARGB: red and blue swapped in place, and the
+// picture's memory handed to a new surface of that format (rgba is freed, its
+// pixels are not). nullptr (rgba untouched) when no surface can be made.
+SDL_Surface* SwapRedAndBlue(SDL_Surface* rgba) {
+    SDL_Surface* argb =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgba->pixels, rgba->w, rgba->h, 32, rgba->pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!argb) return nullptr;
+    for (int y = 0; y < rgba->h; ++y) {
+        auto* p =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x) {
+            const uint32_t v = p[x];
+            p[x] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+        }
+    }
+    // The new surface frees the pixels the way they were allocated.
+    argb->flags = (argb->flags & ~SDL_PREALLOC) | (rgba->flags & SDL_SIMD_ALIGNED);
+    rgba->flags |= SDL_PREALLOC;
+    SDL_FreeSurface(rgba);
+    return argb;
+}
+}  // namespace
+
 std::shared_ptr<Texture> Texture::Decode(const std::string& path, const std::string& name, std::string* error) {
     // A picture that claims more pixels than any of ours would stall the
     // launch (and take gigabytes) before it fails: refused before decoding.
@@ -72,6 +96,11 @@ std::shared_ptr<Texture> Texture::Decode(const std::string& path, const std::str
     if (!s) {
         if (error) *error = "Cannot read picture " + path + ": " + IMG_GetError();
         return nullptr;
+    }
+    if (s->format->format == SDL_PIXELFORMAT_ABGR8888) {
+        // Our sheets decode as RGBA: swapping red and blue where they lie
+        // avoids a second full copy of the picture while it is converted.
+        if (SDL_Surface* argb = SwapRedAndBlue(s)) s = argb;
     }
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
