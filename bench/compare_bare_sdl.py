@@ -40,6 +40,7 @@ FONTS = [
 IDLE_SETTLE = 1.0  # seconds after the window loop starts before counting
 IDLE_SECONDS = 4.0  # seconds of CPU time counted
 REST_WAIT = 60.0  # longest wait for a screen to rest
+REST_SETTLE = 4.0  # seconds after the screen rests: its longest loop (3 s) ends its round first
 GROUPS = ("start", "idle", "busiest", "change", "memory")
 
 
@@ -73,15 +74,15 @@ def cpu_seconds(pid):
 
 
 def idle_cpu(cmd, env, readies, tries=3):
-    """Starts cmd and, for each ready() in turn, waits until it says the screen
-    is up (or resting), then returns the percentages of one core it uses over
-    IDLE_SECONDS. A launch whose script fails (the program ends before being
-    measured) is tried again."""
+    """Starts cmd and, for each (ready, settle) in turn, waits until ready()
+    says the screen is up (or resting) and settle seconds more, then returns
+    the percentages of one core it uses over IDLE_SECONDS. A launch whose
+    script fails (the program ends before being measured) is tried again."""
     for _ in range(tries):
         p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             values = []
-            for ready in readies:
+            for ready, settle in readies:
                 deadline = time.time() + REST_WAIT + 10
                 while not ready() and time.time() < deadline and p.poll() is None:
                     time.sleep(0.05)
@@ -89,7 +90,7 @@ def idle_cpu(cmd, env, readies, tries=3):
                     break
                 if not ready():
                     sys.exit(f"compare_bare_sdl: {' '.join(cmd)} never reached the state to measure")
-                time.sleep(IDLE_SETTLE)
+                time.sleep(settle)
                 try:
                     a, t0 = cpu_seconds(p.pid), time.time()
                     time.sleep(IDLE_SECONDS)
@@ -202,7 +203,8 @@ def main():
             # first with the ambient loops playing, then once the screen rests.
             for screen in screens if "idle" in only else ():
                 cmd, d = game("--settings", settings, "--script", os.path.join(SCRIPTS, screen + ".tavlo"),
-                              "--run-seconds", str(REST_WAIT + 2 * (IDLE_SETTLE + IDLE_SECONDS) + 5), window=True)
+                              "--run-seconds", str(REST_WAIT + IDLE_SETTLE + REST_SETTLE + 2 * IDLE_SECONDS + 5),
+                              window=True)
                 log = os.path.join(d, "tavlo.log")
 
                 def logged(line, log=log):
@@ -212,13 +214,14 @@ def main():
                     except OSError:
                         return False
 
-                playing, resting = idle_cpu(cmd, window_env, [lambda: logged("Window loop started"),
-                                                              lambda: logged("Screen resting")])
+                playing, resting = idle_cpu(cmd, window_env, [(lambda: logged("Window loop started"), IDLE_SETTLE),
+                                                              (lambda: logged("Screen resting"), REST_SETTLE)])
                 fig["idle_" + screen][0].append(playing)
                 fig["rest_" + screen][0].append(resting)
                 started = time.time()
                 bare_idle = idle_cpu(pin + [bare, "window", png, font, str(IDLE_SETTLE + IDLE_SECONDS + 3)],
-                                     window_env, [lambda started=started: time.time() - started > 1.0])[0]
+                                     window_env, [(lambda started=started: time.time() - started > 1.0,
+                                                   IDLE_SETTLE)])[0]
                 fig["idle_" + screen][1].append(bare_idle)
                 fig["rest_" + screen][1].append(bare_idle)
 
