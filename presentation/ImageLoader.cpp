@@ -56,6 +56,12 @@ void ImageLoader::ForgetImageCache() {
     cacheImageSheetPath.clear();
 }
 
+void ImageLoader::ForgetSpriteCache() {
+    cacheSprites->clear();
+    cacheSprites->shrink_to_fit();
+    cacheSpriteSheetPath.clear();
+}
+
 void ImageLoader::LoadingImage() { Work(loadImageList, true); }
 void ImageLoader::LoadingSprite() { Work(loadSpriteList, false); }
 

@@ -13,7 +13,8 @@
 // thumbnail sheets of the collection and costume lists) is emptied when the
 // screen changes, so those sheets stay in memory only while an image still
 // shows one of their sprites; the sprite pipeline (the character) keeps its
-// cache. Main thread only.
+// cache through the screens that show her and empties it on the others.
+// Main thread only.
 #include "core/SceneSingleton.h"
 #include "platform/Sprite.h"
 #include "presentation/ImagePack.h"
@@ -49,6 +50,10 @@ public:
     // sheet again (at no decoding cost while an image still shows it).
     // Called when the screen changes.
     void ForgetImageCache();
+    // The same for the sprite pipeline (the character's sheets). Called when
+    // a screen that does not show the character is entered; the way back
+    // decodes her sheets ahead while the cover closes.
+    void ForgetSpriteCache();
 
     // Works through the queue until it is empty or a sheet has to be loaded.
     void LoadingImage();

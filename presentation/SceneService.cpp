@@ -24,6 +24,11 @@ const char* SceneService::BgmFor(const std::string& sceneName) {
     return "DeforutoBGM";
 }
 
+namespace {
+// The screens that draw the character (her sheets are kept through them).
+bool ShowsTheCharacter(Scenes scene) { return scene == Scenes::Home || scene == Scenes::DressUp; }
+}  // namespace
+
 bool SceneService::LoadScene(Scenes scene, bool _isQuick) {
     if (!SceneManager::HasScene(SceneName(scene))) {
         Log::Error(std::string("[LoadScene] Error: the game has no scene \"") + SceneName(scene) + "\"");
@@ -72,8 +77,12 @@ bool SceneService::LoadScene(Scenes scene, bool _isQuick) {
     // 8. Free what the previous screen held. Its pictures are still on screen
     // until the new scene replaces it, so the release runs once more right
     // after the next scene has loaded. The thumbnail sheets the image loader
-    // kept for it go with them unless the next screen shows them again.
-    if (ImageLoader* images = ImageLoader::Instance()) images->ForgetImageCache();
+    // kept for it go with them unless the next screen shows them again, and
+    // so do the character's sheets on a screen without her.
+    if (ImageLoader* images = ImageLoader::Instance()) {
+        images->ForgetImageCache();
+        if (!ShowsTheCharacter(scene)) images->ForgetSpriteCache();
+    }
     ReleaseUnusedAssets();
     if (!pendingRelease_.lock()) {
         auto id = std::make_shared<int>(0);

@@ -162,6 +162,34 @@ TEST_F(ImageLoaderTest, AForgottenImageCacheLoadsItsSheetAgainAndLeavesTheSprite
     EXPECT_EQ(assets.Requests("thumb_B"), 1);
 }
 
+// Leaving for a screen without the character: once nothing shows her, the
+// pipeline no longer holds her sheet either, and a later request loads it again.
+TEST_F(ImageLoaderTest, AForgottenSpriteCacheLetsTheSheetGoAndLoadsItAgain) {
+    std::vector<Sprite> chara = MakeSheet("chara_kitune", Names("c", 3));
+    const std::weak_ptr<ITexture> sheet = chara[0].texture;
+    assets.SetSprites("chara_kitune", chara);
+    chara.clear();
+    const long heldByTheAssets = sheet.use_count();
+    SpriteRenderer& part = NewSprite();
+    loader->LoadSpriteAsync(&part, "chara_kitune", "c1");
+    engine.Frame();
+    ASSERT_EQ(part.sprite.name, "c1");
+    part.sprite = Sprite{};  // the screen that showed her is gone
+    EXPECT_GT(sheet.use_count(), heldByTheAssets);
+
+    loader->ForgetSpriteCache();
+    EXPECT_EQ(sheet.use_count(), heldByTheAssets);
+    EXPECT_TRUE(loader->cacheSprites->empty());
+    EXPECT_EQ(loader->cacheSpriteSheetPath, "");
+
+    SpriteRenderer& back = NewSprite();
+    loader->LoadSpriteAsync(&back, "chara_kitune", "c2");
+    EXPECT_FALSE(back.sprite.IsValid());  // no longer served at once
+    engine.Frame();
+    EXPECT_EQ(back.sprite.name, "c2");
+    EXPECT_EQ(assets.Requests("chara_kitune"), 2);
+}
+
 TEST_F(ImageLoaderTest, AnUnknownSpriteNameLeavesTheTargetWithoutASprite) {
     Image& cell = NewImage();
     cell.sprite = MakeSheet("old", {"old"})[0];

@@ -268,26 +268,38 @@ TEST_F(SceneNavigationTest, UnusedAssetsAreReleasedAtTheChangeAndAgainOnceTheNew
 // The thumbnail sheets the image loader kept for the screen being left are
 // not held any more (a shown thumbnail still holds its own sheet); the
 // character's sheets stay, home shows them again.
-TEST_F(SceneNavigationTest, AChangeEmptiesTheImageLoadersThumbnailCacheButNotTheCharacters) {
+// The thumbnail sheets go at every change; the character's sheets only on a
+// screen that does not show her (the way back decodes them ahead).
+TEST_F(SceneNavigationTest, AChangeEmptiesTheThumbnailCacheAndTheCharactersOnAScreenWithoutHer) {
+    struct Case {
+        Scenes to;
+        bool keepsTheCharacter;
+    };
+    const Case cases[] = {{Scenes::Home, true},         {Scenes::DressUp, true},     {Scenes::Gacha, false},
+                          {Scenes::GachaSelect, false}, {Scenes::Collection, false}, {Scenes::Bokinbako, false},
+                          {Scenes::Cultivation, false}};
     StartAtTitle();
     GameObject& holder = GameObject::Create("ImageLoader");
     ImageLoader& loader = holder.AddComponent<ImageLoader>();
     GameObject::DontDestroyOnLoad(&holder);
-    Sprite thumb;
-    thumb.name = "t0";
-    Sprite part;
-    part.name = "p0";
-    loader.cacheImages->push_back(thumb);
-    loader.cacheImageSheetPath = "thumb_Tops1";
-    loader.cacheSprites->push_back(part);
-    loader.cacheSpriteSheetPath = "chara_kitune";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SceneName(c.to));
+        Sprite thumb;
+        thumb.name = "t0";
+        Sprite part;
+        part.name = "p0";
+        loader.cacheImages->assign(1, thumb);
+        loader.cacheImageSheetPath = "thumb_Tops1";
+        loader.cacheSprites->assign(1, part);
+        loader.cacheSpriteSheetPath = "chara_kitune";
 
-    SVC::Scene().LoadScene(Scenes::Collection);
-    EXPECT_TRUE(loader.cacheImages->empty());
-    EXPECT_EQ(loader.cacheImageSheetPath, "");
-    ASSERT_EQ(loader.cacheSprites->size(), 1u);
-    EXPECT_EQ(loader.cacheSpriteSheetPath, "chara_kitune");
-    ASSERT_GE(RunUntil([&] { return Active() == "Collection"; }), 0);
+        SVC::Scene().LoadScene(c.to);
+        EXPECT_TRUE(loader.cacheImages->empty());
+        EXPECT_EQ(loader.cacheImageSheetPath, "");
+        EXPECT_EQ(loader.cacheSprites->size(), c.keepsTheCharacter ? 1u : 0u);
+        EXPECT_EQ(loader.cacheSpriteSheetPath, c.keepsTheCharacter ? "chara_kitune" : "");
+        ASSERT_GE(RunUntil([&] { return Active() == SceneName(c.to) && !transition->BlocksTouches(); }), 0);
+    }
 }
 
 TEST_F(SceneNavigationTest, WithoutTheTransitionAnAnimatedChangeStillArrives) {
