@@ -387,26 +387,39 @@ void AssetLoader::LoadTextAsync(const std::string& address, std::function<void(c
           });
 }
 
-void AssetLoader::LoadTextureAsync(const std::string& address, std::function<void(std::shared_ptr<ITexture>)> onLoaded,
-                                   LoadFailed onFailed) {
-    const std::string key = PicturePath(*state_, address);
-    Asked(state_->pendingPictures, key);
-    Remember(*state_, address);
-    Later(state_, address, std::move(onFailed),
-          [address, key, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s, const LoadFailed& failed) {
+namespace {
+// A picture asked for in the background: counted as pending until its answer,
+// found in the asset folder and decoded (on a worker when there is one) in a
+// later frame, then handed to `onTexture`, or its failure to `onFailed`.
+void LoadPictureLater(const std::shared_ptr<State>& state, const std::string& address, const char* kind,
+                      IAssetLoader::LoadFailed onFailed, std::function<void(std::shared_ptr<Texture>)> onTexture) {
+    const std::string key = PicturePath(*state, address);
+    Asked(state->pendingPictures, key);
+    Remember(*state, address);
+    Later(state, address, std::move(onFailed),
+          [address, key, kind, onTexture = std::move(onTexture)](const std::shared_ptr<State>& s,
+                                                                 const IAssetLoader::LoadFailed& failed) {
               std::string why;
-              std::string path = PictureFile(*s, address, "texture", why);
-              if (path.empty()) {
+              std::string file = PictureFile(*s, address, kind, why);
+              if (file.empty()) {
                   Fail(failed, why);
               } else {
-                  WithPicture(s, path, address, "texture", true,
-                              [onLoaded, failed](std::shared_ptr<Texture> t, const std::string& why) {
+                  WithPicture(s, file, address, kind, true,
+                              [onTexture, failed](std::shared_ptr<Texture> t, const std::string& why) {
                                   if (!t) return Fail(failed, why);
-                                  if (onLoaded) onLoaded(t);
+                                  onTexture(t);
                               });
               }
               Answered(s->pendingPictures, key);
           });
+}
+}  // namespace
+
+void AssetLoader::LoadTextureAsync(const std::string& address, std::function<void(std::shared_ptr<ITexture>)> onLoaded,
+                                   LoadFailed onFailed) {
+    LoadPictureLater(state_, address, "texture", std::move(onFailed), [onLoaded = std::move(onLoaded)](auto t) {
+        if (onLoaded) onLoaded(t);
+    });
 }
 
 void AssetLoader::LoadSpritesAsync(const std::string& address, std::function<void(const std::vector<Sprite>&)> onLoaded,
@@ -427,24 +440,10 @@ void AssetLoader::LoadSpritesAsync(const std::string& address, std::function<voi
 
 void AssetLoader::LoadResourceSpriteAsync(const std::string& path, std::function<void(const Sprite&)> onLoaded,
                                           LoadFailed onFailed) {
-    const std::string key = PicturePath(*state_, path);
-    Asked(state_->pendingPictures, key);
-    Remember(*state_, path);
-    Later(state_, path, std::move(onFailed),
-          [path, key, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s, const LoadFailed& failed) {
-              std::string why;
-              std::string file = PictureFile(*s, path, "resource sprite", why);
-              if (file.empty()) {
-                  Fail(failed, why);
-              } else {
-                  WithPicture(s, file, path, "resource sprite", true,
-                              [path, onLoaded, failed](std::shared_ptr<Texture> t, const std::string& why) {
-                                  if (!t) return Fail(failed, why);
-                                  if (onLoaded) onLoaded(ResourceSprite(t, path));
-                              });
-              }
-              Answered(s->pendingPictures, key);
-          });
+    LoadPictureLater(state_, path, "resource sprite", std::move(onFailed),
+                     [path, onLoaded = std::move(onLoaded)](auto t) {
+                         if (onLoaded) onLoaded(ResourceSprite(t, path));
+                     });
 }
 
 void AssetLoader::DecodeInBackground(bool enabled, int workers) {
