@@ -1,5 +1,7 @@
 #include "server/ServerApi.h"
 
+#include "platform/UpdateOffer.h"
+
 #include <nlohmann/json.hpp>
 
 #include <climits>
@@ -11,7 +13,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kPlayerData = "PLAYERDATA";
-constexpr const char* kUpdateInfo = "UPDATEINFO";
+constexpr const char* kUpdateInfo = UpdateOffer::CLASS_NAME;
 constexpr const char* kOwnerField = "01_USERUUID";
 constexpr int kMaxDepth = 8;
 constexpr size_t kMaxFields = 64;

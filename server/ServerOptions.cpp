@@ -31,6 +31,13 @@ int ParseServerOptions(int argc, char** argv, ServerOptions& o) {
         ->check(CLI::Range(1, 2147483647));
     auto* inspect = app.add_subcommand("inspect", "print a player's paid diamonds and backup as JSON, then exit");
     inspect->add_option("--custom-id", o.inspectCustomId, "the installation id the player logs in with")->required();
+    auto* update = app.add_subcommand("set-update-info",
+                                      "offer a newer version to one device type (the game's update notice), then exit");
+    update->add_option("--version", o.updateVersion, "the latest version offered, e.g. 1.2.0")->required();
+    update->add_option("--store-url", o.updateStoreUrl, "the store's web address");
+    auto* link = update->add_option("--store-link", o.updateStoreLink,
+                                    "what the notice's OK opens (default: the store URL; \"\" for none)");
+    update->add_option("--device", o.updateDevice, "device type of the entry (default Android)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -42,6 +49,8 @@ int ParseServerOptions(int argc, char** argv, ServerOptions& o) {
     o.sendPush = push->parsed();
     o.grant = grant->parsed();
     o.inspect = inspect->parsed();
+    o.setUpdateInfo = update->parsed();
+    o.updateStoreLinkGiven = link->count() > 0;
     return -1;
 }
 

@@ -20,6 +20,9 @@ struct ServerOptions {
     std::string inspectCustomId;
     bool sendPush = false;  // send a notification to every registered device
     std::string pushTitle, pushMessage;
+    bool setUpdateInfo = false;  // offer a newer version to one device type
+    std::string updateDevice = "Android", updateVersion, updateStoreUrl, updateStoreLink;
+    bool updateStoreLinkGiven = false;
 };
 
 // Parses argv; returns the exit status when the process should end at once

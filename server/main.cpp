@@ -3,6 +3,7 @@
 #include "server/ServerApi.h"
 #include "server/ServerOptions.h"
 #include "server/ServerStorage.h"
+#include "standins/UpdateOfferEntry.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -19,6 +20,16 @@ int main(int argc, char** argv) {
         // The address may hold a password: it is not repeated.
         fmt::print(stderr, "tavlo-server: --db takes a postgresql://... address (or nothing for SQLite files)\n");
         return 2;
+    }
+
+    const standins::UpdateOfferChange offer{options.updateDevice, options.updateVersion, options.updateStoreUrl,
+                                            options.updateStoreLink, options.updateStoreLinkGiven};
+    if (options.setUpdateInfo) {
+        // A malformed offer is refused before any database is opened or made.
+        if (std::string refused = standins::CheckUpdateOffer(offer); !refused.empty()) {
+            fmt::print(stderr, "tavlo-server: {}\n", refused);
+            return 1;
+        }
     }
 
     server::ServerStorage storage(options.dataDir, options.db);
@@ -62,6 +73,18 @@ int main(int argc, char** argv) {
         }
         out["backups"] = list;
         fmt::print("{}\n", out.dump());
+        return 0;
+    }
+    if (options.setUpdateInfo) {
+        auto lease = storage.Borrow();
+        std::string failed =
+            lease ? standins::SaveUpdateOffer(*lease->dataStore, offer) : "the data store cannot be opened";
+        if (!failed.empty()) {
+            fmt::print(stderr, "tavlo-server: {}\n", failed);
+            return 1;
+        }
+        fmt::print("UPDATEINFO for {}: version {}, store link \"{}\"\n", offer.device, offer.version,
+                   standins::StoreLinkOf(offer));
         return 0;
     }
     if (options.sendPush) {

@@ -54,23 +54,6 @@ void VersionCheckCore::CheckData() {
         if (info.DeviceType == DEVICE_TYPE) CheckVersion(info.BuildNumber, info.StoreLink);
 }
 
-std::optional<std::vector<int>> VersionCheckCore::ParseVersion(const std::string& text) {
-    std::vector<int> parts;
-    size_t i = 0;
-    while (true) {
-        const size_t start = i;
-        long long v = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 9) v = v * 10 + (text[i++] - '0');
-        if (i == start || (i < text.size() && text[i] >= '0' && text[i] <= '9')) return std::nullopt;
-        parts.push_back(static_cast<int>(v));
-        if (i == text.size()) break;
-        if (text[i] != '.' || parts.size() == 3) return std::nullopt;
-        ++i;
-    }
-    parts.resize(3, 0);
-    return parts;
-}
-
 bool VersionCheckCore::IsNewer(const std::string& latest, const std::string& current) {
     const auto offered = ParseVersion(latest);
     const auto app = ParseVersion(current);

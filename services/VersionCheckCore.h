@@ -10,6 +10,7 @@
 // A scene singleton: the first instance survives scene changes; a later copy
 // removes only itself. Main thread only; the data store answers in later frames.
 #include "core/SceneSingleton.h"
+#include "platform/UpdateOffer.h"
 #include "services/UpdateInfo.h"
 
 #include <optional>
@@ -20,11 +21,11 @@ class DataStoreObject;
 
 class VersionCheckCore : public SceneSingleton<VersionCheckCore, SingletonRule::KeepFirstComponent> {
 public:
-    static constexpr const char* CLASS_NAME = "UPDATEINFO";
-    static constexpr const char* DEVICETYPE = "01_DEVICETYPE";
-    static constexpr const char* BUILDNUMBER = "02_BUILDNUMBER";
-    static constexpr const char* STORELINK = "03_STORELINK";
-    static constexpr const char* STOREURL = "04_STOREURL";
+    static constexpr const char* CLASS_NAME = UpdateOffer::CLASS_NAME;
+    static constexpr const char* DEVICETYPE = UpdateOffer::DEVICETYPE;
+    static constexpr const char* BUILDNUMBER = UpdateOffer::BUILDNUMBER;
+    static constexpr const char* STORELINK = UpdateOffer::STORELINK;
+    static constexpr const char* STOREURL = UpdateOffer::STOREURL;
     static constexpr const char* DEVICE_TYPE = "Android";
     static constexpr const char* FetchErrorMessage = "データの読み込みに失敗しました";
 
@@ -45,7 +46,9 @@ public:
     void OnFetchError(const std::string& report);
 
     // {major, minor, patch} of "1", "1.3" or "1.2.0" (missing parts 0); nullopt for anything else.
-    static std::optional<std::vector<int>> ParseVersion(const std::string& text);
+    static std::optional<std::vector<int>> ParseVersion(const std::string& text) {
+        return UpdateOffer::ParseVersion(text);
+    }
     // Whether latest is a newer version than current; false when either cannot be read.
     static bool IsNewer(const std::string& latest, const std::string& current);
 };

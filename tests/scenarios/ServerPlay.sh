@@ -68,7 +68,8 @@ expect-paid-diamonds 90
 S
 play --script "$work/second.tavlo"
 # The offer is withdrawn, so the third launch opens no notice.
-"$tavlo" set-update-info --data-dir "$srv_data" --version 0.1 --store-url https://store.example/tavlo >/dev/null
+# The server's own command writes the same entry, on whichever storage it runs.
+"$server" set-update-info --data-dir "$srv_data" --version 0.1 --store-url https://store.example/tavlo >/dev/null
 
 cat >"$work/third.tavlo" <<'S'
 wait 1.5

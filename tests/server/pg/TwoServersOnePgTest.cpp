@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 tools::PgCluster* TestCluster();
 const std::string& TestClusterProblem();
@@ -51,6 +52,22 @@ private:
     pid_t pid_ = -1;
     int port_ = 0;
 };
+
+// Runs an operator command of tavlo-server to its end; its exit status.
+int RunOperator(std::vector<std::string> args) {
+    args.insert(args.begin(), TAVLO_SERVER_BINARY);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(TAVLO_SERVER_BINARY, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 struct Client {
     httplib::Client http;
@@ -112,6 +129,36 @@ TEST(TwoServersOnePostgres, SpendsOfTheLastDiamondsOnBothServersNeverBothPass) {
             cb.Post("/backend/add", {{"currency", "DI"}, {"amount", 5}, {"requestId", "same"}}, token);
         EXPECT_EQ(replayStatus, 200);
         EXPECT_EQ(cb.Post("/backend/inventory", json::object(), token).second["currencies"].value("DI", -1), 5);
+    }
+    fs::remove_all(folder);
+}
+
+TEST(TwoServersOnePostgres, TheOperatorsUpdateOfferReachesGamesThroughEveryServer) {
+    if (!TestCluster()) GTEST_SKIP() << "no PostgreSQL server for this test: " << TestClusterProblem();
+    const std::string database = TestCluster()->FreshDatabase("offer");
+    ASSERT_FALSE(database.empty());
+    char folder[] = "/tmp/tavlo-offer-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    {
+        ServerProcess server(database, std::string(folder) + "/port");
+        ASSERT_GT(server.Port(), 0);
+        Client client(server.Port());
+        const auto offers = [&] {
+            return client.Post("/datastore/find", {{"class", "UPDATEINFO"}}).second.value("objects", json::array());
+        };
+        EXPECT_EQ(RunOperator({"set-update-info", "--version", "1.x", "--db", database}), 1);
+        EXPECT_TRUE(offers().empty());
+        ASSERT_EQ(RunOperator({"set-update-info", "--version", "2.0", "--store-url", "https://store.example/t", "--db",
+                               database}),
+                  0);
+        ASSERT_EQ(RunOperator({"set-update-info", "--version", "2.1", "--store-url", "https://store.example/t", "--db",
+                               database}),
+                  0);
+        // One offer per device type: the second replaced the first.
+        const json found = offers();
+        ASSERT_EQ(found.size(), 1u) << found.dump();
+        EXPECT_EQ(found[0]["fields"].value("02_BUILDNUMBER", ""), "2.1");
+        EXPECT_EQ(found[0]["fields"].value("03_STORELINK", ""), "https://store.example/t");
     }
     fs::remove_all(folder);
 }
