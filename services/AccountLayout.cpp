@@ -32,7 +32,8 @@ ButtonParts TrButton(Transform* parent, const std::string& name, int id, Vector2
 }
 
 // The screen, its panel, the tabs to the three screens (this one lit), the
-// current-user line and the back button. Answers the panel.
+// current-user line under the panel (not on the current-user screen, whose
+// panel shows that line itself) and the back button. Answers the panel.
 Transform& Frame(const std::string& rootName, Scenes here) {
     auto& root = Screen(rootName);
     auto& bg = Ui("Background", &root.transform());
@@ -72,10 +73,12 @@ Transform& Frame(const std::string& rootName, Scenes here) {
     FromTop(panel, kPanelSize, kPanelTop);
     Fill(panel, Panel, 48);
 
-    auto& user = Ui("CurrentUserLine", s);
-    FromTop(user, {960, 90}, kPanelTop + kPanelSize.y + 20);
-    Text& userText = Label(user, "", 40, Brown, true);
-    user.AddComponent<CurrentUserLabel>().label = MakeRef(&userText);
+    if (here != Scenes::CurrentUser) {
+        auto& user = Ui("CurrentUserLine", s);
+        FromTop(user, {960, 90}, kPanelTop + kPanelSize.y + 20);
+        Text& userText = Label(user, "", 40, Brown, true);
+        user.AddComponent<CurrentUserLabel>().label = MakeRef(&userText);
+    }
 
     HomeReturnButton(s, {420, 124}, 110);
     return panel.transform();
