@@ -1,9 +1,9 @@
 #pragma once
 // A PostgreSQL connection of the rules' SQL layer (libpq), for servers that
 // share one database. Write transactions take a transaction-level advisory
-// lock on their key, so writers of one kind wait for each other across every
-// server process, as SQLite's writers do on one file; reads see committed
-// data only. Parameters are always bound, never written into SQL text.
+// lock on their key (a kind of data, or one row of it: standins::RowLockKey),
+// so writers of the same key wait for each other across every server
+// process; reads see committed data only. Parameters are always bound, never written into SQL text.
 #include "standins/SqlConnection.h"
 
 #include <memory>

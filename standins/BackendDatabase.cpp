@@ -152,7 +152,8 @@ BackendOutcome<ModifyUserVirtualCurrencyResult> BackendDatabase::Modify(const st
     };
     if (!requestId.empty() && !ValidBackendRequestId(requestId))
         return refuse(BackendErrorKind::InvalidArgument, "the request id is malformed");
-    SqlTransaction tx(db_, kApplicationId);
+    // Changes of one player's balances wait for each other; other players' go on.
+    SqlTransaction tx(db_, RowLockKey(kApplicationId, playerId));
     if (!tx.Began()) return refuse(BackendErrorKind::InternalError, SqlError());
     if (!CurrencyDefined(code)) return refuse(BackendErrorKind::UnknownCurrency, "the currency code is not defined");
     {

@@ -147,11 +147,13 @@ DataStoreOutcome<DataStoreObject> DataStoreDatabase::Save(const DataStoreObject&
     for (const auto& [name, value] : object.Fields())
         if (!ValidName(name)) return refuse("InvalidArgument", "a field name has 1 to 64 letters, digits or _");
 
-    SqlTransaction tx(db_, kApplicationId);
+    std::string objectId = object.ObjectId();
+    // A new object takes the next number, so new objects wait for each other;
+    // saves of a stored object wait only for saves of the same object.
+    SqlTransaction tx(db_, objectId.empty() ? kApplicationId : RowLockKey(kApplicationId, objectId));
     if (!tx.Began()) return refuse("InternalError", SqlError());
     const std::string now = SqliteFile::UtcNow();
     int64_t seq = 0;
-    std::string objectId = object.ObjectId();
     if (objectId.empty()) {
         {
             Stmt next(db_, "SELECT COALESCE(MAX(seq), 0) + 1 FROM objects");

@@ -105,6 +105,16 @@ private:
     std::unique_ptr<SqlCursor> s_;
 };
 
+// The write lock of one row's changes: writers of the same row (one
+// player's balances, one stored object) wait for each other, writers of
+// other rows do not. The database's own key (its application id) stays
+// apart from every row key: row keys carry it in their upper half.
+inline int64_t RowLockKey(int applicationId, const std::string& row) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (unsigned char c : row) h = (h ^ c) * 16777619u;
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(applicationId)) << 32) | h);
+}
+
 // A write transaction that rolls back unless committed.
 class SqlTransaction {
 public:

@@ -2,6 +2,8 @@
 // player state of its own, so spends of the last diamonds sent to both at
 // once never both pass, and each sees what the other wrote.
 #include "PgCluster.h"
+#include "server/PgConnection.h"
+#include "standins/BackendDatabase.h"
 
 #include <fmt/format.h>
 #include <httplib.h>
@@ -15,6 +17,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -129,6 +132,45 @@ TEST(TwoServersOnePostgres, SpendsOfTheLastDiamondsOnBothServersNeverBothPass) {
             cb.Post("/backend/add", {{"currency", "DI"}, {"amount", 5}, {"requestId", "same"}}, token);
         EXPECT_EQ(replayStatus, 200);
         EXPECT_EQ(cb.Post("/backend/inventory", json::object(), token).second["currencies"].value("DI", -1), 5);
+    }
+    fs::remove_all(folder);
+}
+
+TEST(TwoServersOnePostgres, OnePlayersChangeInProgressHoldsUpOnlyThatPlayer) {
+    if (!TestCluster()) GTEST_SKIP() << "no PostgreSQL server for this test: " << TestClusterProblem();
+    const std::string database = TestCluster()->FreshDatabase("rowlock");
+    ASSERT_FALSE(database.empty());
+    char folder[] = "/tmp/tavlo-rowlock-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    {
+        ServerProcess server(database, std::string(folder) + "/port");
+        ASSERT_GT(server.Port(), 0);
+        Client a(server.Port()), b(server.Port());
+        a.http.set_read_timeout(10);
+        b.http.set_read_timeout(10);
+        const json la = a.Post("/backend/login", {{"customId", "player-a"}, {"createAccount", true}}).second;
+        const json lb = b.Post("/backend/login", {{"customId", "player-b"}, {"createAccount", true}}).second;
+        const std::string ta = la.value("sessionToken", ""), tb = lb.value("sessionToken", "");
+        ASSERT_FALSE(ta.empty());
+        ASSERT_FALSE(tb.empty());
+
+        // Another server's change of player A is in progress: its transaction holds A's lock.
+        std::string error;
+        auto other = server::PgConnection::Connect(database, &error);
+        ASSERT_TRUE(other) << error;
+        const int app = standins::BackendDatabase::Format().applicationId;
+        ASSERT_TRUE(other->BeginWrite(standins::RowLockKey(app, la.value("playerId", ""))));
+        auto spendOfA = std::async(std::launch::async, [&] {
+            return a.Post("/backend/add", {{"currency", "DI"}, {"amount", 7}, {"requestId", "a1"}}, ta).first;
+        });
+        // Player B's changes go on meanwhile.
+        EXPECT_EQ(b.Post("/backend/add", {{"currency", "DI"}, {"amount", 5}, {"requestId", "b1"}}, tb).first, 200);
+        EXPECT_EQ(b.Post("/backend/inventory", json::object(), tb).second["currencies"].value("DI", -1), 5);
+        // A's change waits for the one in progress, then goes through.
+        EXPECT_EQ(spendOfA.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+        other->Rollback();
+        EXPECT_EQ(spendOfA.get(), 200);
+        EXPECT_EQ(a.Post("/backend/inventory", json::object(), ta).second["currencies"].value("DI", -1), 7);
     }
     fs::remove_all(folder);
 }
