@@ -10,7 +10,7 @@ PACKAGES=(
   librsvg2-dev libcairo2-dev libpng-dev libsodium-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-mplus fonts-dejavu-core xvfb xauth locales-all
-  libvorbis-dev libfontconfig-dev zlib1g-dev
+  libvorbis-dev libfontconfig-dev zlib1g-dev libdeflate-dev
   libcpp-httplib-dev libssl-dev libcurl4-openssl-dev libpq-dev postgresql
   clang libclang-rt-14-dev clang-format
   dpkg-dev fakeroot appstream desktop-file-utils

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include "engine/render/PngDecoder.h"
 #include "platform/Log.h"
 
 #include <SDL.h>
@@ -92,6 +93,8 @@ std::shared_ptr<Texture> Texture::Decode(const std::string& path, const std::str
                      std::to_string(h) + " pixels (at most " + std::to_string(kMaxPictureSide) + " a side)";
         return nullptr;
     }
+    // Our own sheets take the quick way; any other picture (or a damaged one) goes through SDL_image.
+    if (SDL_Surface* quick = PngDecoder::Decode(path)) return std::shared_ptr<Texture>(new Texture(quick, name));
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) {
         if (error) *error = "Cannot read picture " + path + ": " + IMG_GetError();
