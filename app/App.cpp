@@ -16,6 +16,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/SeededRandom.h"
 #include "engine/SqliteSaveStore.h"
+#include "engine/render/RendererProbe.h"
 #include "engine/render/Texture.h"
 #include "engine/World.h"
 #include "engine/XdgUrlOpener.h"
@@ -122,6 +123,8 @@ int RunGame(const AppOptions& opt) {
     services.settings = &settings;
     services.mainThread = &queue;
     Platform::Install(services);
+    // A window asks a child process which renderer it gets while the game starts.
+    std::unique_ptr<engine::RendererProbe> rendererProbe = Frontend::StartRendererProbe(opt, settings);
 
     // Baked art, sound and game data: found beside the executable (the build
     // folder, or share/tavlo of the install prefix), unless the settings say otherwise.
@@ -210,7 +213,7 @@ int RunGame(const AppOptions& opt) {
     standins::HouseAdNetwork ads(standins::HouseAdNetwork::OptionsFrom(settings));
     standins::OutboxShare share(opt.dataDir + "/outbox");
 
-    Frontend frontend(opt, settings, fonts);
+    Frontend frontend(opt, settings, fonts, std::move(rendererProbe));
     frontend.onHiddenChanged = [&audio](bool hidden) { audio.SetSuspended(hidden); };
     frontend.picturesOnTheWay = [&assets] { return assets.PicturesOnTheWay(); };
     frontend.picturesAhead = [&assets] {

@@ -3,11 +3,13 @@
 #include "engine/Engine.h"
 #include "engine/GameClock.h"
 #include "engine/ScriptRunner.h"
+#include "engine/InstallLayout.h"
 #include "engine/input/PointerInput.h"
 #include "engine/input/SdlEventPump.h"
 #include "engine/input/TextInputQueue.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FramePacer.h"
+#include "engine/render/RendererProbe.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/BackKey.h"
 #include "engine/ui/EventRouter.h"
@@ -77,7 +79,18 @@ struct FrameTimes {
     std::vector<double> changeSeconds;  // the frames of scene changes
 };
 
-Frontend::Frontend(const AppOptions& options, const Settings& settings, const engine::FontLocator::Fonts& fonts)
+std::unique_ptr<engine::RendererProbe> Frontend::StartRendererProbe(const AppOptions& options,
+                                                                    const Settings& settings) {
+    if (options.headless || options.bench) return nullptr;
+    if (engine::SdlRenderer::PresentFromName(settings.String("window.present", "auto")) != engine::WindowPresent::Auto)
+        return nullptr;
+    const std::string exe = engine::InstallLayout::Executable();
+    if (exe.empty()) return nullptr;
+    return std::make_unique<engine::RendererProbe>(std::vector<std::string>{exe, engine::RendererProbe::kArgument});
+}
+
+Frontend::Frontend(const AppOptions& options, const Settings& settings, const engine::FontLocator::Fonts& fonts,
+                   std::unique_ptr<engine::RendererProbe> rendererProbe)
     : options_(options),
       pointer_(std::make_unique<engine::PointerInput>()),
       text_(std::make_unique<engine::TextInputQueue>()),
@@ -88,7 +101,9 @@ Frontend::Frontend(const AppOptions& options, const Settings& settings, const en
     ro.windowHeight = settings.Int("window.height", 960);
     ro.fonts = fonts;
     ro.present = engine::SdlRenderer::PresentFromName(settings.String("window.present", "auto"));
+    ro.rendererProbe = rendererProbe.get();
     renderer_ = engine::SdlRenderer::Create(ro);
+    rendererProbe.reset();  // answered, or of no use (no window after all): not left behind
     if (!renderer_) {
         Log::Error("No renderer: nothing will be drawn and screenshots fail");
         std::fprintf(stderr, "tavlo: no renderer could be created; screenshots will fail\n");

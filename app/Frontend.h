@@ -20,6 +20,7 @@ namespace engine {
 class DrawList;
 class Engine;
 class PointerInput;
+class RendererProbe;
 class ScriptRunner;
 class SdlEventPump;
 class SdlRenderer;
@@ -28,9 +29,16 @@ class TextInputQueue;
 
 class Frontend {
 public:
+    // For a window whose renderer is chosen by what the graphics driver is
+    // (window.present "auto"): the child process that finds out, started now so
+    // it runs while the game starts up; nullptr otherwise.
+    static std::unique_ptr<engine::RendererProbe> StartRendererProbe(const AppOptions& options,
+                                                                     const Settings& settings);
     // Opens the window (or the offscreen canvas when headless or benchmarking).
-    // fonts: found by the caller (regular not empty).
-    Frontend(const AppOptions& options, const Settings& settings, const engine::FontLocator::Fonts& fonts);
+    // fonts: found by the caller (regular not empty). rendererProbe: from
+    // StartRendererProbe (nullptr: the window looks at the driver itself).
+    Frontend(const AppOptions& options, const Settings& settings, const engine::FontLocator::Fonts& fonts,
+             std::unique_ptr<engine::RendererProbe> rendererProbe = nullptr);
     ~Frontend();
     Frontend(const Frontend&) = delete;
     Frontend& operator=(const Frontend&) = delete;

@@ -5,16 +5,21 @@
 #include "app/GrantDiamonds.h"
 #include "app/SetUpdateInfo.h"
 #include "engine/ScriptRunner.h"
+#include "engine/render/RendererProbe.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstring>
 
 #ifndef TAVLO_VERSION
 #define TAVLO_VERSION "0.0.0"
 #endif
 
 int main(int argc, char** argv) {
+    // A window's renderer asked for by the game itself (see RendererProbe).
+    if (argc == 2 && std::strcmp(argv[1], engine::RendererProbe::kArgument) == 0)
+        return engine::RendererProbe::RunChild();
     CLI::App cli{"Tavlo: dress up your animal friend, farm, draw and collect.", "tavlo"};
     cli.set_version_flag("--version", "tavlo " TAVLO_VERSION, "Print the version and exit");
     cli.footer(

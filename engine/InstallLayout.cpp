@@ -25,11 +25,15 @@ InstallLayout::Env InstallLayout::Env::FromProcess() {
     return {EnvValue("HOME"), EnvValue("XDG_DATA_HOME"), EnvValue("XDG_CONFIG_HOME")};
 }
 
-std::string InstallLayout::ExecutableDir() {
+std::string InstallLayout::Executable() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return "";
-    return exe.parent_path().string();
+    return ec ? "" : exe.string();
+}
+
+std::string InstallLayout::ExecutableDir() {
+    const std::string exe = Executable();
+    return exe.empty() ? "" : fs::path(exe).parent_path().string();
 }
 
 bool InstallLayout::IsAssetRoot(const std::string& dir) {

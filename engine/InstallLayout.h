@@ -15,6 +15,8 @@ class InstallLayout {
 public:
     // The running executable's folder ("" when it cannot be found).
     static std::string ExecutableDir();
+    // The running executable ("" when it cannot be found).
+    static std::string Executable();
     // The baked assets for an executable in exeDir ("" when none is there).
     static std::string FindAssetRoot(const std::string& exeDir);
     // True when dir holds baked assets (the master data and the art index).

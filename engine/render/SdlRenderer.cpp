@@ -8,7 +8,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,25 +33,6 @@ SDL_Rect Snap(const Rect& r) {
     int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
     int x1 = static_cast<int>(std::lround(r.x + r.w)), y1 = static_cast<int>(std::lround(r.y + r.h));
     return {x0, y0, x1 - x0, y1 - y0};
-}
-
-// Whether the window's renderer draws with the processor: SDL's own software
-// renderer, or OpenGL on a software rasteriser (a virtual display, a machine
-// without a graphics driver).
-bool RastersInSoftware(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
-    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
-    if (std::string(info.name).rfind("opengl", 0) != 0) return false;
-    using GetString = const GLubyte*(APIENTRY*)(GLenum);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
-    if (!name) return false;
-    const std::string gl(reinterpret_cast<const char*>(name));
-    Log::Info("OpenGL renderer: " + gl);
-    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"})
-        if (gl.find(soft) != std::string::npos) return true;
-    return false;
 }
 
 PixelRows Rows(SDL_Surface* s) { return {static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch}; }
@@ -115,7 +95,7 @@ bool SdlRenderer::Init(const Options& o, bool headless) {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 180, 320);
-        if (!InitWindowCanvas(o.present)) return false;
+        if (!InitWindowCanvas(o)) return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     UpdateOutputSize();
@@ -141,13 +121,27 @@ SdlRenderer::Options::Present SdlRenderer::PresentFromName(const std::string& na
     return Options::Present::Auto;
 }
 
-bool SdlRenderer::InitWindowCanvas(Options::Present present) {
+bool SdlRenderer::InitWindowCanvas(const Options& o) {
     const int cw = static_cast<int>(canvas_.x), ch = static_cast<int>(canvas_.y);
-    bool software = present == Options::Present::Software;
+    WindowCanvas canvas = ChooseWindowCanvas(o.present, {});
+    if (o.present == Options::Present::Auto && o.rendererProbe) {
+        const RendererProbe::Answer answer = o.rendererProbe->Wait(o.rendererProbeSeconds);
+        canvas = ChooseWindowCanvas(o.present, answer);
+        const std::string said = std::string("Window renderer check: ") + VerdictName(answer.verdict) +
+                                 (answer.detail.empty() ? "" : " (" + answer.detail + ")");
+        if (answer.verdict == RendererProbe::Verdict::Gpu || answer.verdict == RendererProbe::Verdict::Software)
+            Log::Info(said);
+        else
+            Log::Warning(said);
+    }
+    bool software = canvas == WindowCanvas::Software;
     if (!software) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-        if (renderer_ && present == Options::Present::Auto && RastersInSoftware(renderer_)) {
+        std::string name;
+        const bool rastersInSoftware = renderer_ && RendererProbe::RastersInSoftware(renderer_, &name);
+        if (renderer_) Log::Info("Graphics driver: " + name);
+        if (renderer_ && o.present == Options::Present::Auto && rastersInSoftware) {
             // Each present would copy and scale the whole canvas on the processor:
             // the software canvas shows only what changed.
             SDL_DestroyRenderer(renderer_);
@@ -155,7 +149,7 @@ bool SdlRenderer::InitWindowCanvas(Options::Present present) {
             software = true;
         } else if (!renderer_) {
             Log::Warning(std::string("Cannot make a renderer for the window: ") + SDL_GetError());
-            if (present == Options::Present::Gpu) return false;
+            if (o.present == Options::Present::Gpu) return false;
             software = true;
         }
     }

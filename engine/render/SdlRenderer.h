@@ -2,6 +2,7 @@
 #include "engine/render/FontLocator.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/PixelScaler.h"
+#include "engine/render/RendererProbe.h"
 #include "platform/Renderer.h"
 
 #include <cstdint>
@@ -48,8 +49,13 @@ public:
         bool ownBlending = true;
         // How a window shows the canvas: Auto takes the graphics card unless its
         // driver rasterises in software, where the software canvas costs less.
-        enum class Present { Auto, Gpu, Software };
+        using Present = WindowPresent;
         Present present = Present::Auto;
+        // For Auto: a child process asked which renderer a window gets, so a
+        // software rasteriser is never loaded here; nullptr: the window opens
+        // OpenGL and looks itself.
+        RendererProbe* rendererProbe = nullptr;
+        double rendererProbeSeconds = 10;  // counted from the probe's start
     };
     // "auto", "gpu" or "software" (anything else: Auto).
     static Options::Present PresentFromName(const std::string& name);
@@ -116,7 +122,7 @@ private:
     void FillOpaqueOrBlended(const SDL_Rect& r, SDL_Color color);
     void BlendOnCanvas(const SDL_Rect& r, SDL_Color color);
     bool Clipped() const;
-    bool InitWindowCanvas(Options::Present present);
+    bool InitWindowCanvas(const Options& options);
     void PresentToWindowSurface();
     void ClearRegion(Color clear, const Rect& region);
 
