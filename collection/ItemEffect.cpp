@@ -4,6 +4,8 @@
 #include "platform/AssetLoader.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "presentation/SheetSpriteBatch.h"
+#include "presentation/UiKit.h"
 
 #include <utility>
 
@@ -121,6 +123,7 @@ void ItemEffect::Show(const Step& step) {
     if (Text* name = m_ItemName.Get()) name->text = step.name;
     if (Text* title = m_ItemTitle.Get()) title->text = step.title;
 
+    PutDecoration();
     if (Animator* anim = m_Anim.Get()) anim->SetBool("IsPlay", true);
     m_IsEffectSpin = true;
     IsPlaying = true;
@@ -148,8 +151,35 @@ void ItemEffect::StopAnimation() {
     DelayEffect();
 }
 
+void ItemEffect::PutDecoration() {
+    if (decorated_) return;
+    decorated_ = true;
+    SheetSpriteBatch batch;
+    if (Image* spin = m_SpinImage.Get()) batch.Put(*spin, DecorationSheet, "reveal_spin");
+    if (Image* ribbon = m_RibbonImage.Get()) batch.Put(*ribbon, DecorationSheet, "popup_ribbon");
+    batch.Load();
+}
+
+void ItemEffect::TakeDecorationOff() {
+    if (!decorated_) return;
+    decorated_ = false;
+    // A sheet still on its way is handed to these images when it arrives and
+    // stays until the next reveal closes; that is rare and harmless.
+    if (Image* spin = m_SpinImage.Get()) {
+        spin->sprite = Sprite{};
+        spin->color = Color::Clear();
+    }
+    if (Image* ribbon = m_RibbonImage.Get()) {
+        ribbon->sprite = Sprite{};
+        ribbon->color = UiKit::Pink;
+        ribbon->cornerRadius = 40;
+    }
+}
+
 void ItemEffect::PlayAfterAction() {
     IsPlaying = false;
+    // The last reveal has closed: its sheet can go with the next release.
+    if (_playList.empty()) TakeDecorationOff();
     if (!_playList.empty()) Invoke("DelayAnimPlay", AfterCloseDelay);
     if (!_afterEventList.empty()) Invoke("DelayEffect", AfterCloseDelay);
 }

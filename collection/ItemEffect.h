@@ -37,6 +37,12 @@ public:
     Ref<Text> m_ItemName;
     Ref<Text> m_ItemTitle;
     Ref<GameObject> m_SpinObject;
+    // The spinning rays and the title ribbon: their sheet ("reveal") is asked
+    // for when a reveal is shown and let go when the last one has closed, so
+    // no screen holds it while nothing is revealed.
+    Ref<Image> m_SpinImage;
+    Ref<Image> m_RibbonImage;
+    static constexpr const char* DecorationSheet = "reveal";
     bool m_IsEffectSpin = false;
     Action m_AfterEvents;                // kept for the layout; nothing reads it
     std::deque<Action> _playList;        // queued show steps, oldest first
@@ -91,6 +97,11 @@ private:
     };
     void Request(Step step, Action action);
     void Show(const Step& step);
+    // Puts the rays and the ribbon on (loads their sheet) / takes them off
+    // again, the ribbon back to its plain stand-in.
+    void PutDecoration();
+    void TakeDecorationOff();
+    bool decorated_ = false;
 
     // Counts the show steps, so a picture that arrives after its reveal has
     // been replaced by the next one is not put on the next one's panel.

@@ -89,12 +89,14 @@ GameObject& Build() {
 
         auto& spin = Ui("Spin", &content.transform());
         At(spin, {1000, 1000}, {0, 90});
-        UiKit::SheetPicture(spin, "effects", "reveal_spin", false);
+        // The rays and the ribbon come from the reveal's sheet, loaded while a reveal plays.
+        Image& spinImage = Fill(spin, Color::Clear());
         effect.m_SpinObject = spin.AsRef();
+        effect.m_SpinImage = MakeRef(&spinImage);
 
         auto& ribbon = Ui("Ribbon", &content.transform());
         At(ribbon, {760, 169}, {0, 560});
-        UiKit::SheetSprite(Fill(ribbon, UiKit::Pink, 40), "ui", "popup_ribbon");
+        effect.m_RibbonImage = MakeRef(&Fill(ribbon, UiKit::Pink, 40));
         auto& title = Ui("Title", &ribbon.transform());
         title.transform().Stretch(110, 40, 110, 30);
         effect.m_ItemTitle = MakeRef(&RevealLabel(title, 58, Color::White()));

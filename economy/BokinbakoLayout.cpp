@@ -115,7 +115,7 @@ void Buttons(BokinbakoManager& manager, Transform* s) {
     auto& back = Ui("ReturnButton", s);
     back.transform().Place({0, 0}, {160, 168}, {120, 130});
     Image& backFace = Fill(back, Pink, 80, true);
-    SheetSprite(backFace, "ui", "btn_round_pink");
+    SheetSprite(backFace, "ui_round", "btn_round_pink");
     Icon(&back.transform(), "BackIcon", "icon_back", {96, 96}, {0.5f, 0.5f}, {0, 6});
     auto& button = back.AddComponent<Button>();
     button.targetGraphic = MakeRef<Graphic>(&backFace);

@@ -75,7 +75,7 @@ Button& RoundButton(SheetSpriteBatch& pics, Transform* parent, const std::string
     obj.transform().sizeDelta = {diameter * 1.25f, diameter + labelSize * 1.6f};
     auto& face = Ui("Ball", &obj.transform());
     face.transform().Place({0.5f, 1}, {diameter, diameter * 1.05f}, {0, 0}, {0.5f, 1});
-    Image& faceImage = SheetImage(pics, face, "ui", ball, standIn, diameter / 2);
+    Image& faceImage = SheetImage(pics, face, "ui_round", ball, standIn, diameter / 2);
     faceImage.raycastTarget = true;
     auto& iconObj = Ui("Icon", &face.transform());
     iconObj.transform().Place({0.5f, 0.5f}, {diameter * 0.66f, diameter * 0.66f}, {0, diameter * 0.03f});

@@ -241,7 +241,7 @@ void SwipeHintObject(CutivationManager& manager, SheetSpriteBatch& art, Transfor
     hand.transform().Place({0, 0.5f}, {150, 120}, {130, 0});
     auto& handPicture = Ui("SwipeHandPicture", &hand.transform());
     handPicture.transform().Stretch();
-    SheetImage(art, handPicture, "ui", "swipe_hint", false, true);
+    SheetImage(art, handPicture, "ui_farm", "swipe_hint", false, true);
     hand.AddComponent<Animator>().controller = SwayAnimation();
     auto& labelObj = Ui("SwipeHintLabel", &hint.transform());
     labelObj.transform().Stretch(250, 0, 40, 0);
@@ -261,7 +261,7 @@ GameObject& RoundAdButton(SheetSpriteBatch& art, Transform* root, const std::str
     obj.transform().Place({1, 0}, {220, 236}, offset);
     auto& ball = Ui(name + "Face", &obj.transform());
     ball.transform().Place({0.5f, 1}, {160, 168}, {0, -84});
-    Image& faceImage = SheetImage(art, ball, "ui", face, true);
+    Image& faceImage = SheetImage(art, ball, "ui_round", face, true);
     Icon(art, &ball.transform(), name + "Icon", icon, {96, 96}, {0.5f, 0.5f}, {0, 6});
     Icon(art, &ball.transform(), name + "AdMark", "icon_ad", {64, 64}, {1, 1}, {-6, -10});
     auto& label = Ui(name + "Label", &obj.transform());
@@ -277,7 +277,7 @@ void BottomBar(CutivationManager& manager, SheetSpriteBatch& art, Transform* roo
     // Back: home, or closes the board while it is open.
     auto& back = Ui("BackButton", root);
     back.transform().Place({0, 0}, {160, 168}, {140, 150});
-    Image& backFace = SheetImage(art, back, "ui", "btn_round_pink", true);
+    Image& backFace = SheetImage(art, back, "ui_round", "btn_round_pink", true);
     Icon(art, &back.transform(), "BackIcon", "icon_back", {96, 96}, {0.5f, 0.5f}, {0, 6});
     // What the tutorial points at when it sends the player home.
     Ui("HomeButton_select", &back.transform()).transform().Stretch();
@@ -292,7 +292,7 @@ void BottomBar(CutivationManager& manager, SheetSpriteBatch& art, Transform* roo
     confirm.transform().Place({0.5f, 0}, {520, 170}, {0, 150});
     auto& face = Ui("ComfirmButton_select", &confirm.transform());
     face.transform().Stretch();
-    Image& confirmFace = SheetImage(art, face, "ui", "btn_pink", true);
+    Image& confirmFace = SheetImage(art, face, "ui_farm", "btn_pink", true);
     auto& confirmLabel = Ui("ComfirmLabel", &face.transform());
     confirmLabel.transform().Stretch(40, 16, 40, 10);
     Label(confirmLabel, Tr(TranslationIds::RequestBoard), 50, Color::White(), true);

@@ -24,7 +24,7 @@ void Banner(Transform* parent, GachaSelect& select, ChangeScene& change, const s
     Image& back = Fill(obj, Color{1, 1, 1, 0.01f}, 40, true);
     auto& pic = Ui("Banner", &obj.transform());
     FromTop(pic, {900, 380}, 0);
-    SheetPicture(pic, "gacha", banner);
+    SheetPicture(pic, "gacha_banner", banner);
     auto& machineObj = Ui("Machine", &pic.transform());
     machineObj.transform().Place({0.5f, 0.5f}, {224, 304}, {0, -4});
     SheetPicture(machineObj, "gacha", machine);

@@ -77,10 +77,10 @@ GameObject& Build() {
     spotObject.transform().Stretch();
     auto& spot = Ui("TutorialSpotRing", &spotObject.transform());
     spot.transform().Place({0.5f, 0.5f}, {300, 300});
-    SheetPicture(spot, "ui", "tutorial_spot");
+    SheetPicture(spot, "ui_tutorial", "tutorial_spot");
     auto& arrow = Ui("TutorialArrow", &spotObject.transform());
     arrow.transform().Place({0.5f, 0.5f}, {140, 170});
-    SheetPicture(arrow, "ui", "tutorial_arrow");
+    SheetPicture(arrow, "ui_tutorial", "tutorial_arrow");
     spotObject.SetActive(false);
 
     auto& tutorial = root.AddComponent<TutorialController>();

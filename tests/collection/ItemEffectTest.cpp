@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "platform/Settings.h"
 #include "platform/ui/Button.h"
+#include "presentation/UiKit.h"
 #include "tests/support/FakeAssetLoader.h"
 #include "tests/support/TestPlatform.h"
 
@@ -221,6 +222,42 @@ TEST_F(ItemEffectTest, TheDecorationTurnsOnceARevealHasRun) {
     fx->PlayAnimation(Picture("a"), "A", "t", nullptr);
     engine.RunFrames(10);
     EXPECT_NEAR(fx->m_SpinObject->transform().localEulerAngles.z - before, 10 * ItemEffect::SpinDegreesPerFrame, 1e-3);
+}
+
+// The rays and the ribbon come from a sheet no screen needs otherwise: it is
+// asked for when a reveal shows, and once the last queued reveal has closed
+// the panel holds none of its pictures (the ribbon is its plain stand-in again).
+TEST_F(ItemEffectTest, TheRevealsSheetIsHeldOnlyWhileARevealPlays) {
+    auto rays = std::make_shared<NamedTexture>("reveal");
+    Sprite spin = Sprite::WholeTexture(rays, {0.5f, 0.5f}), ribbon = spin;
+    spin.name = "reveal_spin";
+    ribbon.name = "popup_ribbon";
+    assets.SetSprites(ItemEffect::DecorationSheet, {spin, ribbon});
+    engine.RunFor(1);
+    EXPECT_EQ(assets.Requests(ItemEffect::DecorationSheet), 0);
+    const long unheld = rays.use_count();  // this test's sprites and the loader's copies
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        fx->PlayAnimation(Picture("a"), "A", "t", nullptr);
+        fx->PlayAnimation(Picture("b"), "B", "t", nullptr);
+        engine.RunFor(0.5);
+        EXPECT_EQ(assets.Requests(ItemEffect::DecorationSheet), round);  // once for both reveals
+        EXPECT_GT(rays.use_count(), unheld);
+        EXPECT_EQ(fx->m_SpinImage->sprite.name, "reveal_spin");
+        EXPECT_EQ(fx->m_RibbonImage->sprite.name, "popup_ribbon");
+        EXPECT_EQ(fx->m_RibbonImage->color, Color::White());
+        PressOk();  // on to B: still decorated
+        engine.RunFor(0.5);
+        EXPECT_EQ(fx->m_SpinImage->sprite.name, "reveal_spin");
+        PressOk();
+        RunUntilClosed();
+        EXPECT_FALSE(fx->m_SpinImage->sprite);
+        EXPECT_FALSE(fx->m_RibbonImage->sprite);
+        EXPECT_EQ(fx->m_RibbonImage->color, UiKit::Pink);
+        EXPECT_EQ(fx->m_RibbonImage->cornerRadius, 40);
+        EXPECT_EQ(rays.use_count(), unheld);
+    }
 }
 
 TEST(ItemDisplayerTest, AddsUpAndShowsTheTotal) {

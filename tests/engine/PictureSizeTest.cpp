@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -34,9 +36,28 @@ TEST(PictureSize, APictureClaimingAbsurdSizesIsRefusedBeforeDecoding) {
     }
 }
 
+// The pixel count a PNG's header claims (0 when it is no PNG).
+uint64_t HeaderPixels(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char b[24] = {};
+    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return 0;
+    auto at = [&](int i) {
+        return uint64_t{b[i]} << 24 | uint64_t{b[i + 1]} << 16 | uint64_t{b[i + 2]} << 8 | b[i + 3];
+    };
+    return at(16) * at(20);
+}
+
 TEST(PictureSize, OurLargestSheetStillDecodes) {
+    std::filesystem::path largest;
+    uint64_t most = 0;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(TAVLO_ASSET_DIR) + "/art"))
+        if (e.path().extension() == ".png" && HeaderPixels(e.path()) > most) {
+            most = HeaderPixels(e.path());
+            largest = e.path();
+        }
+    ASSERT_GT(most, 0u);
     std::string error;
-    auto t = engine::Texture::Decode(std::string(TAVLO_ASSET_DIR) + "/art/ui.png", "ui", &error);
+    auto t = engine::Texture::Decode(largest.string(), largest.stem().string(), &error);
     ASSERT_NE(t, nullptr) << error;
 }
 }  // namespace

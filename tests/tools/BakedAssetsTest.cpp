@@ -220,16 +220,34 @@ TEST(BakedArt, PicturesTheScreensNameExist) {
         {"farm",
          {"plot_empty", "plot_soil", "mugi_0", "mugi_1", "mugi_2", "tomato_0", "tomato_1", "tomato_2", "cone_0",
           "cone_1", "cone_2", "ichigo_0", "ichigo_1", "ichigo_2", "kabocha_0", "kabocha_1", "kabocha_2"}},
-        {"effects", {"fx_seed", "fx_sparkle", "reveal_spin"}},
-        {"ui",
-         {"tutorial_spot", "tutorial_arrow", "swipe_hint", "header_bar", "gauge_bg", "gauge_fill_exp", "popup_frame",
-          "btn_pink"}},
+        {"effects", {"fx_seed", "fx_sparkle"}},
+        {"reveal", {"reveal_spin", "popup_ribbon"}},
+        {"ui", {"header_bar", "header_slot", "gauge_bg", "gauge_fill_exp"}},
+        {"ui_round", {"btn_round_blue", "btn_round_green", "btn_round_pink", "btn_round_purple", "btn_round_yellow"}},
+        {"ui_farm", {"btn_pink", "swipe_hint"}},
+        {"ui_tutorial", {"tutorial_spot", "tutorial_arrow"}},
+        {"gacha", {"gacha_machine_cloth", "gacha_machine_diamond"}},
+        {"gacha_banner", {"gacha_banner_cloth", "gacha_banner_diamond"}},
         {"icons",
          {"icon_option", "icon_back", "icon_gacha", "icon_farm", "icon_dressup", "icon_collection", "icon_bokinbako"}},
     };
     for (const auto& [sheet, sprites] : inSheets) {
         ASSERT_TRUE(sheets.count(sheet)) << sheet;
         for (const auto& s : sprites) EXPECT_TRUE(sheets[sheet].at("sprites").contains(s)) << sheet << "/" << s;
+    }
+}
+
+// A sheet is held whole while a screen shows any of its sprites, so little of
+// it may be empty: at most a third more than its sprites and their padding.
+TEST(BakedArt, NoSheetIsMostlyEmpty) {
+    for (const auto& [name, sheet] : BakedSheets()) {
+        const json& sprites = sheet.at("sprites");
+        if (sprites.size() < 2) continue;  // a single picture is exactly its sprite
+        double used = 0;
+        for (const auto& [sprite, r] : sprites.items())
+            used += (r.at("w").get<double>() + 2) * (r.at("h").get<double>() + 2);
+        const double area = sheet.at("width").get<double>() * sheet.at("height").get<double>();
+        EXPECT_LE(area, used * 4 / 3) << name << " is " << sheet.at("width") << " x " << sheet.at("height");
     }
 }
 

@@ -78,16 +78,18 @@ PackResult PackInto(const std::vector<std::pair<int, int>>& sizes, int padding, 
 }
 }  // namespace
 
-// Shelf packing, tallest first, at the power-of-two width that gives the
-// smallest sheet (the squarer one on a tie).
+// Shelf packing, tallest first, at the width (a multiple of 4 pixels) that
+// gives the smallest sheet (the squarer one on a tie). A sheet is held whole
+// in memory while a screen shows any of its sprites, so its empty corners
+// count: a power-of-two width would leave a 1080 px header bar in a sheet
+// 2048 px wide.
 PackResult PackShelves(const std::vector<std::pair<int, int>>& sizes, int padding) {
     if (sizes.empty()) return {};
     int widest = 0;
     for (auto [w, h] : sizes) widest = std::max(widest, w + 2 * padding);
     PackResult best;
     long bestArea = 0;
-    for (int width = 64; width <= kMaxSide; width *= 2) {
-        if (width < widest) continue;
+    for (int width = (widest + 3) / 4 * 4; width <= kMaxSide; width += 4) {
         PackResult r = PackInto(sizes, padding, width);
         long area = static_cast<long>(r.width) * r.height;
         bool better = best.places.empty() || area < bestArea ||

@@ -1,5 +1,6 @@
 """Interface skin: buttons, panels, popup frames, header, gauges, tutorial marks
-(sheet "ui") and the icons (sheet "icons")."""
+(sheets "ui", "ui_round", "ui_farm", "ui_tutorial", "ui_extra" and the reveal's
+ribbon in "reveal", see SHEET_OF) and the icons (sheet "icons")."""
 import math
 
 from svg import Doc, path, circle, ellipse, rect, group, poly, mix, lighter, f, star, heart_path, sparkle_path
@@ -426,33 +427,58 @@ ICONS = {
 }
 
 
+# Which sheet each interface picture is baked into: a screen loads only the
+# sheets it shows, so the pictures every screen shows (the header) form a small
+# sheet of their own.
+SHEET_OF = {
+    # the currency header on every screen, the title included
+    "header_bar": "ui", "header_slot": "ui", "gauge_bg": "ui", "gauge_fill_exp": "ui",
+    # round buttons: home, the farm and the donation box
+    **{f"btn_round_{c}": "ui_round" for c in ("pink", "blue", "green", "yellow", "purple")},
+    # the farm's request card and swipe hint
+    "btn_pink": "ui_farm", "swipe_hint": "ui_farm",
+    # the tutorial's marks
+    "tutorial_spot": "ui_tutorial", "tutorial_arrow": "ui_tutorial",
+    # the reveal's ribbon (with its spinning rays, loaded while a reveal plays)
+    "popup_ribbon": "reveal",
+}
+
+
+def ui_sheet(name):
+    """The sheet of an interface picture; pictures no screen shows yet go to "ui_extra"."""
+    return SHEET_OF.get(name, "ui_extra")
+
+
 def generate(write):
+    parts = {}
     for c in BUTTON_COLOURS:
-        write(f"sheets/ui/btn_{c}.svg", button(c))
-        write(f"sheets/ui/btn_round_{c}.svg", round_button(c))
-    write("sheets/ui/panel.svg", panel())
-    write("sheets/ui/panel_pink.svg", panel(fill="#FFF0F5"))
-    write("sheets/ui/panel_mint.svg", panel(fill="#EFFAF5"))
-    write("sheets/ui/popup_frame.svg", popup_frame())
-    write("sheets/ui/popup_ribbon.svg", popup_ribbon())
-    write("sheets/ui/header_bar.svg", header_bar())
-    write("sheets/ui/header_slot.svg", header_slot())
-    write("sheets/ui/gauge_bg.svg", gauge_bg())
-    write("sheets/ui/gauge_fill_exp.svg", gauge_fill("#FFB8D2", PINK_D))
-    write("sheets/ui/gauge_fill_box.svg", gauge_fill("#FFF0A8", LEMON_D))
-    write("sheets/ui/gauge_fill_green.svg", gauge_fill("#C8F0DC", MINT_D))
-    write("sheets/ui/cell_bg.svg", cell_bg())
-    write("sheets/ui/cell_selected.svg", cell_selected())
-    write("sheets/ui/tab_on.svg", tab(True))
-    write("sheets/ui/tab_off.svg", tab(False))
-    write("sheets/ui/slider_track.svg", slider_track())
-    write("sheets/ui/slider_fill.svg", slider_fill())
-    write("sheets/ui/slider_knob.svg", slider_knob())
-    write("sheets/ui/tutorial_spot.svg", tutorial_spot())
-    write("sheets/ui/tutorial_arrow.svg", tutorial_arrow())
-    write("sheets/ui/swipe_hint.svg", swipe_hint())
-    write("sheets/ui/speech_bubble.svg", speech_bubble())
-    write("sheets/ui/badge_new.svg", badge_new())
-    write("sheets/ui/lock_cover.svg", lock_cover())
+        parts[f"btn_{c}"] = button(c)
+        parts[f"btn_round_{c}"] = round_button(c)
+    parts["panel"] = panel()
+    parts["panel_pink"] = panel(fill="#FFF0F5")
+    parts["panel_mint"] = panel(fill="#EFFAF5")
+    parts["popup_frame"] = popup_frame()
+    parts["popup_ribbon"] = popup_ribbon()
+    parts["header_bar"] = header_bar()
+    parts["header_slot"] = header_slot()
+    parts["gauge_bg"] = gauge_bg()
+    parts["gauge_fill_exp"] = gauge_fill("#FFB8D2", PINK_D)
+    parts["gauge_fill_box"] = gauge_fill("#FFF0A8", LEMON_D)
+    parts["gauge_fill_green"] = gauge_fill("#C8F0DC", MINT_D)
+    parts["cell_bg"] = cell_bg()
+    parts["cell_selected"] = cell_selected()
+    parts["tab_on"] = tab(True)
+    parts["tab_off"] = tab(False)
+    parts["slider_track"] = slider_track()
+    parts["slider_fill"] = slider_fill()
+    parts["slider_knob"] = slider_knob()
+    parts["tutorial_spot"] = tutorial_spot()
+    parts["tutorial_arrow"] = tutorial_arrow()
+    parts["swipe_hint"] = swipe_hint()
+    parts["speech_bubble"] = speech_bubble()
+    parts["badge_new"] = badge_new()
+    parts["lock_cover"] = lock_cover()
+    for name, doc in parts.items():
+        write(f"sheets/{ui_sheet(name)}/{name}.svg", doc)
     for name, fn in ICONS.items():
         write(f"sheets/icons/{name}.svg", fn())

@@ -289,15 +289,15 @@ def generate(write):
     write("single/item1.svg", item1())
     for code in RARITY:
         write(f"single/{code}_Back.svg", rarity_tile(code))
-    write("sheets/effects/reveal_spin.svg", reveal_spin())
+    write("sheets/reveal/reveal_spin.svg", reveal_spin())
     for k in ("sparkle", "star", "heart", "glow", "seed", "leaf", "dust", "coin", "confetti_pink", "confetti_blue",
               "confetti_yellow"):
         write(f"sheets/effects/fx_{k}.svg", particle(k))
     for kind in ("cloth", "diamond"):
         write(f"sheets/gacha/gacha_machine_{kind}.svg", gacha_machine(kind))
-        write(f"sheets/gacha/gacha_banner_{kind}.svg", gacha_banner(kind))
+        write(f"sheets/gacha_banner/gacha_banner_{kind}.svg", gacha_banner(kind))
     for name, c in (("pink", PINK), ("blue", SKY), ("gold", GOLD), ("mint", MINT)):
-        write(f"sheets/gacha/capsule_{name}.svg", capsule(c))
+        write(f"sheets/gacha_capsule/capsule_{name}.svg", capsule(c))
     write("sheets/bokinbako/bokinbako_box.svg", bokinbako_box(False))
     write("sheets/bokinbako/bokinbako_box_full.svg", bokinbako_box(True))
     write("sheets/bokinbako/bokinbako_gauge_frame.svg", bokinbako_gauge_frame())
