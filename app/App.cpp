@@ -16,6 +16,7 @@
 #include "engine/ScriptRunner.h"
 #include "engine/SeededRandom.h"
 #include "engine/SqliteSaveStore.h"
+#include "engine/StopSignal.h"
 #include "engine/render/RendererProbe.h"
 #include "engine/render/Texture.h"
 #include "engine/World.h"
@@ -100,6 +101,9 @@ bool EnsureDir(const std::string& dir) {
 }  // namespace
 
 int RunGame(const AppOptions& opt) {
+    // SIGTERM and SIGINT end the run between two frames, as a player's quit
+    // does (before SDL starts, so it keeps to these handlers).
+    engine::StopSignal::Install();
     // Pictures get pages of their own, returned when a scene lets them go (see Allocator).
     engine::Allocator::Tune();
     // The registry's services of the layers above the model.
@@ -247,6 +251,7 @@ int RunGame(const AppOptions& opt) {
 
     RegisterGameScenes();
     engine::Engine engine(clock, queue);
+    engine.stopRequested = [] { return engine::StopSignal::Received() != 0; };
     frontend.Attach(engine);
     engine.onServices = [&] {
         backend.Pump();
@@ -274,7 +279,7 @@ int RunGame(const AppOptions& opt) {
         const double limit = a.empty() ? 15.0 : std::atof(a[0].c_str());
         const auto start = std::chrono::steady_clock::now();
         int idleFrames = 0;
-        while (idleFrames < 30) {
+        while (idleFrames < 30 && !engine.StopRequested()) {
             const int busy =
                 (httpBackend ? httpBackend->InFlight() : 0) + (httpDataStore ? httpDataStore->InFlight() : 0);
             idleFrames = busy == 0 ? idleFrames + 1 : 0;
@@ -301,7 +306,15 @@ int RunGame(const AppOptions& opt) {
         std::ofstream f(runner.OutPath(opt.dumpPath));
         f << engine::ScriptRunner::DumpJson(*opened.store) << "\n";
     }
-    Log::Info(status == 0 ? "Run finished" : "Run stopped: " + runner.LastError());
+    if (const int signal = engine::StopSignal::Received()) {
+        // Asked to quit from outside (a session ending, Ctrl+C): the same way out as a player's quit.
+        status = engine::StopSignal::ExitStatus(signal);
+        Log::Info("Run stopped by " + engine::StopSignal::Name(signal) +
+                  ": the game quits as on a normal quit (exit status " + std::to_string(status) + ")");
+        std::fprintf(stderr, "tavlo: stopped by %s\n", engine::StopSignal::Name(signal).c_str());
+    } else {
+        Log::Info(status == 0 ? "Run finished" : "Run stopped: " + runner.LastError());
+    }
     std::printf("tavlo: log at %s, screenshots and dumps in %s\n", logPath.c_str(), outDir.c_str());
 
     engine::World::Reset();

@@ -240,7 +240,7 @@ void Frontend::WindowLoop(double forSeconds) {
     Log::Info("Window loop started");
     // An answer queued by a worker wakes the idle loop at once.
     engine_->Queue().SetWakeHook(&engine::SdlEventPump::Wake);
-    while (!pump_->QuitRequested() && (until < 0 || engine::SdlEventPump::Now() < until)) {
+    while (!pump_->QuitRequested() && !engine_->StopRequested() && (until < 0 || engine::SdlEventPump::Now() < until)) {
         // Hidden or in the background: nothing is drawn, and the loop wakes rarely.
         const int want = Platform::Services().app ? Platform::App().TargetFrameRate() : 60;
         const bool hidden = !renderer_->CanDraw();
@@ -257,7 +257,7 @@ void Frontend::WindowLoop(double forSeconds) {
             pump_->WaitForEvent(std::max(sleep, pacer.Remaining(engine::SdlEventPump::Now())));
         }
         pump_->WaitForNextFrame(pacer);
-        if (pump_->QuitRequested()) break;
+        if (pump_->QuitRequested() || engine_->StopRequested()) break;
         const double now = engine::SdlEventPump::Now();
         pacer.FrameStarted(now);
         // A long stall counts as one short frame for the game; the wall clock

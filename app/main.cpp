@@ -31,7 +31,10 @@ int main(int argc, char** argv) {
         "  game assets           beside the executable: assets/ or ../share/tavlo/assets\n"
         "\n"
         "Run 'tavlo COMMAND --help' for a command's options. Exit status: 0 done,\n"
-        "1 a script command failed, 2 wrong usage or no data folder.");
+        "1 a script command failed, 2 wrong usage or no data folder, 143 or 130\n"
+        "stopped by SIGTERM or SIGINT (between two frames, quitting as a player's\n"
+        "quit does: the save as it stands, pending purchases left to settle at the\n"
+        "next launch; a second signal ends the game at once).");
     AppOptions opt;
     cli.add_flag("--headless", opt.headless, "Run without a window (offscreen renderer, fixed 1/60 s frames)");
     cli.add_flag("--verbose", opt.verbose, "Also write the debug log to stderr");

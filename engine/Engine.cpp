@@ -21,6 +21,6 @@ void Engine::RunFor(double seconds) {
 }
 
 void Engine::RunFrames(int n) {
-    for (int i = 0; i < n; ++i) Frame(kFixedStep);
+    for (int i = 0; i < n && !StopRequested(); ++i) Frame(kFixedStep);
 }
 }  // namespace engine

@@ -20,9 +20,15 @@ public:
 
     // Runs one frame of dt game seconds.
     void Frame(double dt = kFixedStep);
-    // Runs frames covering seconds of game time (fixed steps).
+    // Runs frames covering seconds of game time (fixed steps), fewer when a
+    // stop is asked for: that ends them between two frames.
     void RunFor(double seconds);
     void RunFrames(int n);
+
+    // Whether the run should end now (a quit signal came); empty: never. The
+    // frame loops and the script runner ask between frames.
+    std::function<bool()> stopRequested;
+    bool StopRequested() const { return stopRequested && stopRequested(); }
 
     // Samples the pointer at the start of each frame (set by the input layer).
     std::function<void()> onInput;

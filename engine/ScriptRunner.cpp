@@ -203,7 +203,7 @@ void ScriptRunner::AddCoreCommands() {
         const std::string path = OutPath(a[0]);
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
         std::error_code ec;
-        while (!std::filesystem::exists(path, ec)) {
+        while (!std::filesystem::exists(path, ec) && !engine_.StopRequested()) {
             if (std::chrono::steady_clock::now() >= until)
                 return "expected the file " + Quote(path) + " within " + (a.size() > 1 ? a[1] : "60") +
                        " s, found none";
@@ -258,6 +258,10 @@ int ScriptRunner::RunText(const std::string& text, const std::string& fileName) 
         std::fprintf(stderr, "%s\n", lastError_.c_str());
         return 1;
     };
+    auto stopped = [&] {
+        lastError_ = fileName + ":" + std::to_string(lineNo) + ": stopped here: the run was asked to end";
+        return kStopped;
+    };
     while (std::getline(in, line)) {
         ++lineNo;
         std::string err;
@@ -275,7 +279,10 @@ int ScriptRunner::RunText(const std::string& text, const std::string& fileName) 
                                                       : std::to_string(c.minArgs) + "-" + std::to_string(c.maxArgs);
             return fail("expected " + want + " argument(s) for " + name + ", found " + std::to_string(n));
         }
+        if (engine_.StopRequested()) return stopped();
         std::string result = it->second.handler(words);
+        // A command cut short by the stop did not fail.
+        if (engine_.StopRequested()) return stopped();
         if (!result.empty()) return fail(result);
     }
     return 0;

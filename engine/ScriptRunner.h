@@ -29,7 +29,10 @@ public:
     bool HasCommand(const std::string& name) const { return commands_.count(name) != 0; }
 
     // Runs a script file; 0 when every command passed, 1 otherwise (the
-    // failure is printed to stderr and kept in LastError()).
+    // failure is printed to stderr and kept in LastError()), kStopped when the
+    // engine was asked to stop before the script's end: the command under way
+    // ends between two frames, the lines after it are not run.
+    static constexpr int kStopped = 3;
     int RunFile(const std::string& path);
     int RunText(const std::string& text, const std::string& fileName);
     const std::string& LastError() const { return lastError_; }

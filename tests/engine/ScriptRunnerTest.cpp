@@ -97,6 +97,32 @@ TEST_F(ScriptRunnerTest, WaitRunsGameTimeAndClockMovesOnlyTheWallClock) {
     EXPECT_NEAR(tp.clock.RealtimeSinceStartup(), 2.05, 1e-6);
 }
 
+// A stop (a quit signal) ends the command under way between two frames and
+// the script there: the lines after it do not run, and no command fails.
+TEST_F(ScriptRunnerTest, AStopEndsTheScriptBetweenTwoFrames) {
+    struct Case {
+        const char* script;
+        int framesBeforeStop;
+        int line;
+    } cases[] = {
+        {"wait 3600\nexpect-scene Home\n", 30, 1},
+        {"frames 10\nframes 216000\nexpect-scene Home\n", 25, 2},
+    };
+    for (const Case& c : cases) {
+        const int start = tp.clock.FrameCount();
+        engine.stopRequested = [&] { return tp.clock.FrameCount() - start >= c.framesBeforeStop; };
+        EXPECT_EQ(runner.RunText(c.script, "s"), engine::ScriptRunner::kStopped) << c.script;
+        EXPECT_EQ(tp.clock.FrameCount() - start, c.framesBeforeStop) << c.script;
+        EXPECT_EQ(runner.LastError().rfind("s:" + std::to_string(c.line) + ": stopped", 0), 0u) << runner.LastError();
+    }
+    // A wait in real time for a harness's file ends as well (no frames run meanwhile).
+    int asks = 0;
+    engine.stopRequested = [&] { return ++asks > 3; };
+    EXPECT_EQ(runner.RunText("expect-scene Title\nwait-file never.txt 600\nwait 1\n", "s"),
+              engine::ScriptRunner::kStopped);
+    EXPECT_EQ(runner.LastError().rfind("s:2: stopped", 0), 0u) << runner.LastError();
+}
+
 TEST_F(ScriptRunnerTest, DumpWritesTreeAndSave) {
     tp.save.SetText("farm_key", ",,,,0^1^2");
     ASSERT_EQ(runner.RunText("dump d.json\n", "s"), 0);
