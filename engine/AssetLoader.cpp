@@ -51,6 +51,24 @@ struct AssetLoader::State {
     std::map<std::string, std::set<std::string>> sceneAsks;  // addresses by scene
     std::string askingScene;
     double askingSince = 0;
+    // Requests for pictures and sheets are numbered as they are made. A load
+    // that failed keeps its reason with the number of the last request made
+    // before it failed: the requests up to that one were waiting for it and
+    // get its answer without another try or another log line; a later request
+    // tries again.
+    uint64_t asks = 0;
+    struct FailedLoad {
+        std::string why;
+        uint64_t lastWaiting;
+    };
+    std::map<std::string, FailedLoad> failed;  // by picture file, or "sheet:" and the address
+
+    // The reason of the failed load the request `ask` was waiting for, or nullptr.
+    const std::string* FailureFor(const std::string& key, uint64_t ask) const {
+        auto it = failed.find(key);
+        return it != failed.end() && ask <= it->second.lastWaiting ? &it->second.why : nullptr;
+    }
+    void LoadFailed(const std::string& key, const std::string& why) { failed[key] = {why, asks}; }
 
     std::string Path(std::string_view relative) const { return AssetPath::Join(root, relative); }
 };
@@ -174,17 +192,23 @@ using PictureDone = std::function<void(std::shared_ptr<Texture>, const std::stri
 // Hands the picture at path to then, exactly once: from the cache, decoded at
 // once, or decoded on the worker (then runs in a later frame). After a failure
 // (logged) then gets nullptr and the reason; a decode the worker dropped, or
-// whose loader has gone, is a cancelled one.
+// whose loader has gone, is a cancelled one. ask: the request's number (see
+// State::asks); a request that was waiting for a decode that failed shares
+// its answer.
 void WithPicture(const std::shared_ptr<State>& state, const std::string& path, const std::string& address,
-                 const char* kind, bool allowWorker, PictureDone then) {
+                 const char* kind, bool allowWorker, uint64_t ask, PictureDone then) {
     state->prefetched.erase(path);  // asked for: the holder keeps it from now on
     if (auto t = state->textures.Find(path)) {
         then(t, "");
         return;
     }
+    if (const std::string* why = state->FailureFor(path, ask)) return then(nullptr, *why);
     auto finish = [path, address, kind](State& s, std::shared_ptr<Texture> t, const std::string& error,
                                         const PictureDone& done) {
-        if (t) return done(s.textures.Insert(path, std::move(t)), "");
+        if (t) {
+            s.failed.erase(path);
+            return done(s.textures.Insert(path, std::move(t)), "");
+        }
         if (IsCancelled(error)) {
             Log::Info(error);
             return done(nullptr, error);
@@ -192,6 +216,7 @@ void WithPicture(const std::shared_ptr<State>& state, const std::string& path, c
         Log::Error(error);
         std::string why = std::string("Asset cannot be decoded (") + kind + "): \"" + address + "\"";
         Log::Error(why);
+        s.LoadFailed(path, why);
         done(nullptr, why);
     };
     if (allowWorker && state->decoder) {
@@ -267,13 +292,20 @@ std::optional<std::vector<Sprite>> CutSheet(State& s, const std::string& address
     return sprites;
 }
 
-// Answers then with the sheet's sprites, or failed with the logged reason: exactly one of them, once.
-void LoadSheet(const std::shared_ptr<State>& state, const std::string& address, bool allowWorker,
+// Answers then with the sheet's sprites, or failed with the logged reason:
+// exactly one of them, once. ask: the request's number (see WithPicture).
+void LoadSheet(const std::shared_ptr<State>& state, const std::string& address, bool allowWorker, uint64_t ask,
                std::function<void(std::vector<Sprite>)> then, std::function<void(const std::string&)> failed) {
+    const std::string key = "sheet:" + address;
+    if (const std::string* why = state->FailureFor(key, ask)) return failed(*why);
     std::string picture, why;
-    if (!SheetIndex(*state, address, &picture, why)) return failed(why);
+    if (!SheetIndex(*state, address, &picture, why)) {
+        state->LoadFailed(key, why);
+        return failed(why);
+    }
+    state->failed.erase(key);
     std::weak_ptr<State> weak = state;
-    WithPicture(state, picture, address, "sprite sheet", allowWorker,
+    WithPicture(state, picture, address, "sprite sheet", allowWorker, ask,
                 [weak, address, then = std::move(then), failed = std::move(failed)](std::shared_ptr<Texture> t,
                                                                                     const std::string& why) {
                     if (!t) return failed(why);
@@ -342,7 +374,7 @@ std::shared_ptr<Texture> AssetLoader::LoadTexture(const std::string& address) {
     std::string path = PictureFile(*state_, address, "texture", why);
     std::shared_ptr<Texture> out;
     if (!path.empty())
-        WithPicture(state_, path, address, "texture", false,
+        WithPicture(state_, path, address, "texture", false, ++state_->asks,
                     [&](std::shared_ptr<Texture> t, const std::string&) { out = t; });
     return out;
 }
@@ -350,7 +382,7 @@ std::shared_ptr<Texture> AssetLoader::LoadTexture(const std::string& address) {
 std::optional<std::vector<Sprite>> AssetLoader::LoadSprites(const std::string& address) {
     std::optional<std::vector<Sprite>> out;
     LoadSheet(
-        state_, address, false, [&](std::vector<Sprite> sprites) { out = std::move(sprites); },
+        state_, address, false, ++state_->asks, [&](std::vector<Sprite> sprites) { out = std::move(sprites); },
         [](const std::string&) {});
     return out;
 }
@@ -368,9 +400,10 @@ std::optional<Sprite> AssetLoader::LoadResourceSprite(const std::string& path) {
     std::string file = PictureFile(*state_, path, "resource sprite", why);
     std::optional<Sprite> out;
     if (!file.empty())
-        WithPicture(state_, file, path, "resource sprite", false, [&](std::shared_ptr<Texture> t, const std::string&) {
-            if (t) out = ResourceSprite(t, path);
-        });
+        WithPicture(state_, file, path, "resource sprite", false, ++state_->asks,
+                    [&](std::shared_ptr<Texture> t, const std::string&) {
+                        if (t) out = ResourceSprite(t, path);
+                    });
     return out;
 }
 
@@ -394,17 +427,24 @@ namespace {
 void LoadPictureLater(const std::shared_ptr<State>& state, const std::string& address, const char* kind,
                       IAssetLoader::LoadFailed onFailed, std::function<void(std::shared_ptr<Texture>)> onTexture) {
     const std::string key = PicturePath(*state, address);
+    const uint64_t ask = ++state->asks;
     Asked(state->pendingPictures, key);
     Remember(*state, address);
     Later(state, address, std::move(onFailed),
-          [address, key, kind, onTexture = std::move(onTexture)](const std::shared_ptr<State>& s,
-                                                                 const IAssetLoader::LoadFailed& failed) {
+          [address, key, kind, ask, onTexture = std::move(onTexture)](const std::shared_ptr<State>& s,
+                                                                      const IAssetLoader::LoadFailed& failed) {
               std::string why;
-              std::string file = PictureFile(*s, address, kind, why);
+              std::string file;
+              if (const std::string* earlier = s->FailureFor(key, ask)) {
+                  why = *earlier;  // waiting for a load that failed: its answer, logged once
+              } else {
+                  file = PictureFile(*s, address, kind, why);
+                  if (file.empty()) s->LoadFailed(key, why);
+              }
               if (file.empty()) {
                   Fail(failed, why);
               } else {
-                  WithPicture(s, file, address, kind, true,
+                  WithPicture(s, file, address, kind, true, ask,
                               [onTexture, failed](std::shared_ptr<Texture> t, const std::string& why) {
                                   if (!t) return Fail(failed, why);
                                   onTexture(t);
@@ -424,12 +464,13 @@ void AssetLoader::LoadTextureAsync(const std::string& address, std::function<voi
 
 void AssetLoader::LoadSpritesAsync(const std::string& address, std::function<void(const std::vector<Sprite>&)> onLoaded,
                                    LoadFailed onFailed) {
+    const uint64_t ask = ++state_->asks;
     Asked(state_->pendingSheets, address);
     Remember(*state_, address);
     Later(state_, address, std::move(onFailed),
-          [address, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s, const LoadFailed& failed) {
+          [address, ask, onLoaded = std::move(onLoaded)](const std::shared_ptr<State>& s, const LoadFailed& failed) {
               LoadSheet(
-                  s, address, true,
+                  s, address, true, ask,
                   [onLoaded](std::vector<Sprite> sprites) {
                       if (onLoaded) onLoaded(sprites);
                   },
@@ -467,7 +508,8 @@ void AssetLoader::Prefetch(const std::vector<std::string>& addresses) {
             if (file.empty()) continue;
         }
         if (!s.textures.Contains(file) && !s.decoding.count(file))
-            WithPicture(state_, file, address, "picture", true, [](std::shared_ptr<Texture>, const std::string&) {});
+            WithPicture(state_, file, address, "picture", true, ++state_->asks,
+                        [](std::shared_ptr<Texture>, const std::string&) {});
         s.prefetched.insert(file);
     }
 }

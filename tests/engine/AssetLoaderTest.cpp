@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <chrono>
@@ -550,6 +551,84 @@ TEST_F(AssetLoaderTest, ALoaderDestroyedWhileDecodingAnswersCancelled) {
 void DrainUntil(TestPlatform& platform, const std::function<bool()>& done) {
     for (int i = 0; i < 500 && !done(); ++i) {
         if (!platform.DrainMainThread()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// A damaged or missing sheet that a whole screen asks for at once (41 icons)
+// is one failed load: logged once, and every request that was waiting for it
+// answered once with that failure. A request made after the answer tries again.
+TEST_F(AssetLoaderTest, ASheetAskedForManyTimesIsLoggedOncePerFailedLoad) {
+    using Request = std::function<void(IAssetLoader&, const std::string&, Answers&)>;
+    const Request sheet = [](IAssetLoader& l, const std::string& a, Answers& r) {
+        l.LoadSpritesAsync(
+            a, [&r](const std::vector<Sprite>&) { ++r.loaded; },
+            [&r](const std::string& why) { r.failed.push_back(why); });
+    };
+    const Request texture = [](IAssetLoader& l, const std::string& a, Answers& r) {
+        l.LoadTextureAsync(
+            a, [&r](std::shared_ptr<ITexture>) { ++r.loaded; },
+            [&r](const std::string& why) { r.failed.push_back(why); });
+    };
+    const Request resource = [](IAssetLoader& l, const std::string& a, Answers& r) {
+        l.LoadResourceSpriteAsync(
+            a, [&r](const Sprite&) { ++r.loaded; }, [&r](const std::string& why) { r.failed.push_back(why); });
+    };
+    struct Case {
+        const char* name;
+        std::function<void(AssetLoaderTest&, const std::string&)> make;
+        std::vector<Request> requests;  // taken in turn
+        const char* logged;             // the one line per failed load
+    } cases[] = {
+        {"damaged picture",
+         [](AssetLoaderTest& t, const std::string& a) {
+             t.WriteSheet(a);
+             t.WriteFile("art/" + a + ".png", "not a png");
+         },
+         {sheet, texture, sheet, resource},
+         "Asset cannot be decoded"},
+        {"damaged index",
+         [](AssetLoaderTest& t, const std::string& a) {
+             t.WritePicture(a);
+             t.WriteFile("art/" + a + ".json", R"({"image": ")" + a + R"(.png", "sprites": )");
+         },
+         {sheet},
+         "the index is not valid JSON"},
+        {"missing sheet", [](AssetLoaderTest&, const std::string&) {}, {sheet}, "Asset not found (sprite sheet)"},
+        {"missing picture", [](AssetLoaderTest&, const std::string&) {}, {texture, resource}, "Asset not found"},
+    };
+    auto lines = [this](const std::string& text) {
+        return std::count_if(platform.log.lines.begin(), platform.log.lines.end(),
+                             [&](const auto& l) { return l.message.find(text) != std::string::npos; });
+    };
+    int serial = 0;
+    for (bool background : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (background ? ", decoded in the background" : ", decoded at once"));
+            SetUp();
+            loader->DecodeInBackground(background);
+            const std::string address = "icons_" + std::to_string(++serial);
+            c.make(*this, address);
+            platform.log.Clear();
+            std::vector<Answers> got(41);
+            for (size_t i = 0; i < got.size(); ++i) c.requests[i % c.requests.size()](*loader, address, got[i]);
+            DrainUntil(platform, [&] {
+                return std::all_of(got.begin(), got.end(), [](const Answers& a) { return a.Total() > 0; });
+            });
+            for (int frame = 0; frame < 3; ++frame) platform.DrainMainThread();
+            for (const Answers& a : got) {
+                EXPECT_EQ(a.loaded, 0);
+                ASSERT_EQ(a.failed.size(), 1u) << "each request answers exactly once";
+                EXPECT_EQ(a.failed[0], got[0].failed[0]) << "the one load's reason";
+            }
+            EXPECT_EQ(lines(c.logged), 1) << got[0].failed[0];
+            EXPECT_EQ(loader->PicturesOnTheWay(), 0u);
+            // Asked for again later: a new load, which fails (and is logged) once more.
+            Answers again;
+            c.requests[0](*loader, address, again);
+            DrainUntil(platform, [&] { return again.Total() > 0; });
+            ASSERT_EQ(again.failed.size(), 1u);
+            EXPECT_EQ(lines(c.logged), 2);
+        }
     }
 }
 
