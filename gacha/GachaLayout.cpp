@@ -12,6 +12,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "presentation/ButtonSound.h"
+#include "presentation/SafeAreaUI.h"
 #include "presentation/TranslateText.h"
 #include "presentation/UiKit.h"
 #include "services/AdButtonController.h"
@@ -24,6 +25,18 @@ using namespace UiKit;
 namespace {
 constexpr Color kDim{0.24f, 0.16f, 0.12f, 0.5f};
 constexpr Color kLock{0.42f, 0.29f, 0.23f, 0.85f};
+
+// The screen's controls lie in the safe area, as the currency header and its
+// donation-box icon do: the tabs just below the icon, the machine under them,
+// and the draw buttons, the free draw and the back button kept above the
+// bottom. On a screen that a notch and a home bar make shorter the machine
+// shrinks to fit between the tabs and the draw buttons.
+constexpr float kTabsTop = 320;  // below the donation-box icon (whose box ends at 316)
+constexpr float kMachineTop = 450;
+constexpr float kDrawBottom = 500;  // the draw buttons' lower edge above the bottom
+constexpr float kDrawHeight = 190;
+constexpr float kAdBottom = 320;  // the free draw's
+constexpr float kMachineBottom = kDrawBottom + kDrawHeight + 20;
 
 // Runs f on the controller if it is still there.
 std::function<void()> On(GachaController& c, std::function<void(GachaController&)> f) {
@@ -42,7 +55,7 @@ struct Groups {
 
 void Tab(Transform* parent, Groups& groups, const std::string& name, int gachaId, int labelId, float x) {
     auto tab = MakeButton(parent, name, Tr(labelId), {440, 110}, Muted, MutedShade);
-    tab.obj.transform().Place({0.5f, 1}, {440, 110}, {x, -320}, {0.5f, 1});
+    tab.obj.transform().Place({0.5f, 1}, {440, 110}, {x, -kTabsTop}, {0.5f, 1});
     tab.label.gameObject().AddComponent<TranslateText>()._targetID = labelId;
     // The chosen tab is drawn over in pink.
     auto& on = Ui(name + "On", &tab.obj.transform());
@@ -61,9 +74,9 @@ void Tab(Transform* parent, Groups& groups, const std::string& name, int gachaId
 // A draw button: its caption above, the price of the shown gacha below.
 void DrawButton(Transform* parent, Groups& groups, const std::string& name, int labelId, int clothPrice,
                 int diamondPrice, Color face, Color shade, float x, std::function<void(GachaController&)> draw) {
-    const Vector2 size{470, 190};
+    const Vector2 size{470, kDrawHeight};
     auto b = MakeButton(parent, name, Tr(labelId), size, face, shade);
-    b.obj.transform().Place({0.5f, 1}, size, {x, -1230}, {0.5f, 1});
+    b.obj.transform().Place({0.5f, 0}, size, {x, kDrawBottom}, {0.5f, 0});
     b.label.gameObject().transform().Stretch(24, 80, 24, 8);
     b.label.gameObject().AddComponent<TranslateText>()._targetID = labelId;
     Transform* faceT = &b.face.gameObject().transform();
@@ -89,7 +102,7 @@ void DrawButton(Transform* parent, Groups& groups, const std::string& name, int 
 void AdButton(Transform* parent, GachaController& controller) {
     const Vector2 size{960, 150};
     auto b = MakeButton(parent, "AdGachaButton", Tr(TranslationIds::FreeDraw), size, Mint, MintShade);
-    b.obj.transform().Place({0.5f, 1}, size, {0, -1450}, {0.5f, 1});
+    b.obj.transform().Place({0.5f, 0}, size, {0, kAdBottom}, {0.5f, 0});
     b.label.gameObject().transform().Stretch(130, 0, 40, 0);
     b.label.gameObject().AddComponent<TranslateText>()._targetID = TranslationIds::FreeDraw;
     auto& icon = Ui("Icon", &b.face.gameObject().transform());
@@ -161,14 +174,28 @@ void DetailWindow(Transform* parent, GachaController& controller) {
     controller._detailText = MakeRef(&body);
     window.SetActive(false);
 }
+// A gacha's machine: from kMachineTop down to kMachineBottom above the
+// bottom, 560 x 760 on a full-height screen, keeping its shape when shorter.
+GameObject& Machine(Transform* parent, const std::string& name, const std::string& sprite) {
+    auto& obj = Ui(name, parent);
+    Transform& r = obj.transform();
+    r.Place({0.5f, 1}, {560, 760}, {0, -kMachineTop}, {0.5f, 1});
+    r.anchorMin.y = 0;
+    r.sizeDelta.y = -(kMachineTop + kMachineBottom);
+    SheetPicture(obj, "gacha", sprite);
+    return obj;
+}
 }  // namespace
 
 void GachaLayout() {
     auto& root = Screen("GachaRoot");
-    Transform* t = &root.transform();
-    auto& bg = Ui("Background", t);
+    auto& bg = Ui("Background", &root.transform());
     bg.transform().Stretch();
     Picture(bg, "bg_gacha", false);
+    auto& safe = Ui("SafeArea", &root.transform());
+    safe.transform().Stretch();
+    safe.AddComponent<SafeAreaUI>();
+    Transform* t = &safe.transform();
 
     auto& controller = root.AddComponent<GachaController>();
     Groups groups{controller};
@@ -180,14 +207,8 @@ void GachaLayout() {
     Tab(t, groups, "ClothTab", 1, TranslationIds::Cloth, -230);
     Tab(t, groups, "DiamondTab", 2, TranslationIds::Diamonds, 230);
 
-    auto& cloth = Ui("ClothMachine", t);
-    FromTop(cloth, {560, 760}, 450);
-    SheetPicture(cloth, "gacha", "gacha_machine_cloth");
-    groups.Normal(cloth);
-    auto& diamond = Ui("DiamondMachine", t);
-    FromTop(diamond, {560, 760}, 450);
-    SheetPicture(diamond, "gacha", "gacha_machine_diamond");
-    groups.Rare(diamond);
+    groups.Normal(Machine(t, "ClothMachine", "gacha_machine_cloth"));
+    groups.Rare(Machine(t, "DiamondMachine", "gacha_machine_diamond"));
 
     auto rates = MakeButton(t, "RateButton", Tr(TranslationIds::Rates), {220, 96}, Cream, PanelEdge);
     rates.obj.transform().Place({1, 1}, {220, 96}, {-40, -460}, {1, 1});
@@ -205,5 +226,6 @@ void GachaLayout() {
 
     HomeReturnButton(t, {420, 124}, 90);
 
-    DetailWindow(t, controller);
+    // The rate window covers the whole screen, the header too.
+    DetailWindow(&root.transform(), controller);
 }

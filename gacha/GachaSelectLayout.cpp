@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/ButtonSound.h"
+#include "presentation/SafeAreaUI.h"
 #include "presentation/UiKit.h"
 
 #include <string>
@@ -56,10 +57,15 @@ void Banner(Transform* parent, GachaSelect& select, ChangeScene& change, const s
 
 void GachaSelectLayout() {
     auto& root = Screen("GachaSelectRoot");
-    Transform* t = &root.transform();
-    auto& bg = Ui("Background", t);
+    auto& bg = Ui("Background", &root.transform());
     bg.transform().Stretch();
     Picture(bg, "bg_gacha", false);
+    // The title, the banners and the back button keep clear of a notch and a
+    // home bar, below the currency header as it is.
+    auto& safe = Ui("SafeArea", &root.transform());
+    safe.transform().Stretch();
+    safe.AddComponent<SafeAreaUI>();
+    Transform* t = &safe.transform();
 
     auto& select = root.AddComponent<GachaSelect>();
     auto& toGacha = root.AddComponent<ChangeScene>();

@@ -12,7 +12,9 @@
 #include "economy/CommonCore.h"
 #include "economy/CommonLayout.h"
 #include "engine/DesktopAppInfo.h"
+#include "engine/DesktopScreen.h"
 #include "gacha/GachaLayout.h"
+#include "gacha/GachaSelectLayout.h"
 #include "gacha/GachaSelect.h"
 #include "gacha/GachaService.h"
 #include "platform/GameBackend.h"
@@ -23,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -425,6 +429,59 @@ TEST_F(GachaScreenTest, ThePickedGachaOpensAndSurvivesTheScreen) {
     EXPECT_EQ(G()._detailText.Get()->text.rfind(Tr(TranslationIds::DiamondGachaTitle) + "\n\n", 0), 0u);
     G().SwitchGacha(1);
     EXPECT_EQ(SVC::Gacha().CurrentGachaId, 2);  // tabs on the screen do not change the pick
+}
+
+// On a phone with a notch and a home bar as on one without, the gacha screens'
+// controls lie in the safe area below the currency header, and none of them
+// overlaps another or the header's donation-box icon.
+TEST_F(GachaScreenTest, TheControlsKeepClearOfTheHeaderItsIconAndANotch) {
+    engine::DesktopScreen screen;
+    Platform::Services().screen = &screen;
+    struct Screen {
+        const char* scene;
+        std::function<void()> layout;
+        std::vector<std::string> controls;
+    } screens[] = {
+        {"Gacha",
+         GachaLayout,
+         {"ClothTab", "DiamondTab", "RateButton", "DiamondMachine", "SingleButton", "ElevenButton", "AdGachaButton",
+          "ReturnButton"}},
+        {"GachaSelect", GachaSelectLayout, {"SelectTitle", "SelectCloth", "SelectDiamond", "ReturnButton"}},
+    };
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return std::min(a.x + a.w, b.x + b.w) > std::max(a.x, b.x) &&
+               std::min(a.y + a.h, b.y + b.h) > std::max(a.y, b.y);
+    };
+    for (const ScreenInsets insets : {ScreenInsets{}, engine::DesktopScreen::kNotch}) {
+        screen.SetInsets(insets);
+        for (const Screen& s : screens) {
+            SCOPED_TRACE(std::string(s.scene) + (insets.top > 0 ? ", notch" : ", no notch"));
+            SVC::Gacha().CurrentGachaId = 2;
+            SceneManager::RegisterScene(s.scene, 4, [layout = s.layout] {
+                CommonLayout::BuildHeader();
+                layout();
+            });
+            SceneManager::LoadScene(s.scene);
+            engine::World::Current().ApplyPendingSceneChange();
+            engine.RunFrames(2);
+            std::vector<std::pair<std::string, Rect>> placed;
+            for (const std::string& name : s.controls) {
+                GameObject* obj = GameObject::Find(name);
+                ASSERT_NE(obj, nullptr) << name;
+                const Rect r = obj->transform().ScreenRect();
+                EXPECT_GE(r.y, insets.top + CommonLayout::HeaderHeight) << name << " below the header";
+                EXPECT_LE(r.y + r.h, 1920 - insets.bottom) << name << " above the home bar";
+                placed.emplace_back(name, r);
+            }
+            GameObject* icon = GameObject::Find("Bokinbako");
+            ASSERT_NE(icon, nullptr);
+            placed.emplace_back("Bokinbako", icon->transform().ScreenRect());
+            for (size_t i = 0; i < placed.size(); ++i)
+                for (size_t j = i + 1; j < placed.size(); ++j)
+                    EXPECT_FALSE(overlap(placed[i].second, placed[j].second))
+                        << placed[i].first << " and " << placed[j].first;
+        }
+    }
 }
 
 }  // namespace
