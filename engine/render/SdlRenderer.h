@@ -55,7 +55,7 @@ public:
         // software rasteriser is never loaded here; nullptr: the window opens
         // OpenGL and looks itself.
         RendererProbe* rendererProbe = nullptr;
-        double rendererProbeSeconds = 10;  // counted from the probe's start
+        double rendererProbeSeconds = 5;  // counted from the probe's start
     };
     // "auto", "gpu" or "software" (anything else: Auto).
     static Options::Present PresentFromName(const std::string& name);
