@@ -108,6 +108,11 @@ InputField& Field(Transform& panel, const std::string& name, int hint, float top
     caret.transform().Place({0, 0.5f}, {5, 56}, {0, 0}, {0, 0.5f});
     Fill(caret, Pink, 2);
     caret.SetActive(false);
+    // Under what an input method composes, before it is committed.
+    auto& underline = Ui("Composition", &textObj.transform());
+    underline.transform().Place({0, 0.5f}, {0, 4}, {0, -30}, {0, 0.5f});
+    Fill(underline, Brown, 0);
+    underline.SetActive(false);
 
     auto& field = box.AddComponent<InputField>();
     field.contentType = type;
@@ -115,6 +120,7 @@ InputField& Field(Transform& panel, const std::string& name, int hint, float top
     field.textComponent = MakeRef(&text);
     field.placeholder = placeholder.AsRef();
     field.caret = caret.AsRef();
+    field.compositionUnderline = underline.AsRef();
     field.normalColor = Color::White();
     field.pressedColor = Color::Hex(0xFFF0F4);
     return field;

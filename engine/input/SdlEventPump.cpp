@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -40,9 +41,24 @@ void SdlEventPump::WaitForEvent(double seconds) {
     Poll();
 }
 
+namespace {
+// Tells the input method where on the window a canvas rect lies, so its
+// candidate list opens beside it.
+void SetInputRect(SdlRenderer* renderer, const Rect& area) {
+    if (!renderer) return;
+    const Vector2 a = renderer->CurrentLetterbox().CanvasToWindow({area.x, area.y});
+    const Vector2 b = renderer->CurrentLetterbox().CanvasToWindow({area.x + area.w, area.y + area.h});
+    SDL_Rect r{static_cast<int>(a.x), static_cast<int>(a.y), std::max(1, static_cast<int>(b.x - a.x)),
+               std::max(1, static_cast<int>(b.y - a.y))};
+    SDL_SetTextInputRect(&r);
+}
+}  // namespace
+
 void SdlEventPump::SetTextInput(TextInputQueue* text) {
     text_ = text;
     if (!text_) return;
+    // A long composition comes whole rather than cut at 32 bytes.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     // SDL starts with text input on; it follows the focused field instead.
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
     SdlRenderer* renderer = renderer_;
@@ -52,14 +68,11 @@ void SdlEventPump::SetTextInput(TextInputQueue* text) {
             SDL_StopTextInput();
             return;
         }
-        if (renderer) {
-            const Vector2 a = renderer->CurrentLetterbox().CanvasToWindow({area.x, area.y});
-            const Vector2 b = renderer->CurrentLetterbox().CanvasToWindow({area.x + area.w, area.y + area.h});
-            SDL_Rect r{static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x - a.x),
-                       static_cast<int>(b.y - a.y)};
-            SDL_SetTextInputRect(&r);
-        }
+        SetInputRect(renderer, area);
         SDL_StartTextInput();
+    };
+    text_->onCaretMoved = [renderer](const Rect& caret) {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SetInputRect(renderer, caret);
     };
 }
 
@@ -76,6 +89,7 @@ void SdlEventPump::Handle(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_TEXTINPUT:
         case SDL_TEXTEDITING:
+        case SDL_TEXTEDITING_EXT:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
@@ -110,7 +124,13 @@ void SdlEventPump::Handle(const SDL_Event& e) {
                 backPressed_ = true;
             if (text_ && text_->Active()) {
                 const SDL_Keycode key = e.key.keysym.sym;
+                // Held editing keys repeat, as in any text field.
                 if (key == SDLK_BACKSPACE) text_->PushKey(TextInputEvent::Kind::Backspace);
+                if (key == SDLK_DELETE) text_->PushKey(TextInputEvent::Kind::Delete);
+                if (key == SDLK_LEFT) text_->PushKey(TextInputEvent::Kind::Left);
+                if (key == SDLK_RIGHT) text_->PushKey(TextInputEvent::Kind::Right);
+                if (key == SDLK_HOME) text_->PushKey(TextInputEvent::Kind::Home);
+                if (key == SDLK_END) text_->PushKey(TextInputEvent::Kind::End);
                 if (!e.key.repeat && (key == SDLK_RETURN || key == SDLK_KP_ENTER))
                     text_->PushKey(TextInputEvent::Kind::Submit);
                 if (!e.key.repeat && key == SDLK_TAB) text_->PushKey(TextInputEvent::Kind::Next);
@@ -124,6 +144,12 @@ void SdlEventPump::Handle(const SDL_Event& e) {
             break;
         case SDL_TEXTINPUT:
             if (text_) text_->PushText(e.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            if (text_) text_->PushComposition(e.edit.text);
+            break;
+        case SDL_TEXTEDITING_EXT:
+            if (text_ && e.editExt.text) text_->PushComposition(e.editExt.text);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
@@ -170,5 +196,7 @@ void SdlEventPump::Handle(const SDL_Event& e) {
             break;
     }
     if (listener_) listener_(e);
+    // The long composition's text is the receiver's to free.
+    if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
 }
 }  // namespace engine

@@ -46,9 +46,11 @@ public:
         backPressed_ = false;
         return pressed;
     }
-    // Typed text and the editing keys (Backspace, Enter, Tab, Ctrl+V) go to
+    // Typed text, the input method's compositions and the editing keys
+    // (Backspace, Delete, Left, Right, Home, End, Enter, Tab, Ctrl+V) go to
     // text while a field asks for text; the system's text input (input
-    // method, on-screen keyboard) is on only then.
+    // method, on-screen keyboard) is on only then, its candidate list beside
+    // the field's caret.
     void SetTextInput(TextInputQueue* text);
     // Every event is also passed here after the pump handled it (keys, debug controls).
     void SetListener(std::function<void(const SDL_Event&)> listener) { listener_ = std::move(listener); }

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -250,15 +251,18 @@ void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, 
             engine.RunFrames(1);
             return "";
         }
-        TextInputEvent::Kind kind;
-        if (a[0] == "backspace")
-            kind = TextInputEvent::Kind::Backspace;
-        else if (a[0] == "enter")
-            kind = TextInputEvent::Kind::Submit;
-        else if (a[0] == "tab")
-            kind = TextInputEvent::Kind::Next;
-        else
-            return "expected a key (escape, backspace, enter, tab), found " + Quote(a[0]);
+        static const std::pair<const char*, TextInputEvent::Kind> kKeys[] = {
+            {"backspace", TextInputEvent::Kind::Backspace}, {"delete", TextInputEvent::Kind::Delete},
+            {"left", TextInputEvent::Kind::Left},           {"right", TextInputEvent::Kind::Right},
+            {"home", TextInputEvent::Kind::Home},           {"end", TextInputEvent::Kind::End},
+            {"enter", TextInputEvent::Kind::Submit},        {"tab", TextInputEvent::Kind::Next},
+        };
+        const auto* found =
+            std::find_if(std::begin(kKeys), std::end(kKeys), [&](const auto& k) { return a[0] == k.first; });
+        if (found == std::end(kKeys))
+            return "expected a key (escape, backspace, delete, left, right, home, end, enter, tab), found " +
+                   Quote(a[0]);
+        const TextInputEvent::Kind kind = found->second;
         if (!text) return "expected a keyboard to type with, found none";
         if (!text->Active()) return "expected a focused text field for " + Quote(a[0]) + ", found none";
         text->PushKey(kind);
@@ -276,7 +280,25 @@ void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, 
         if (!field) return "expected a text field on " + Quote(a[0]) + ", found none";
         RunPress(engine, pointer, t.x, t.y);
         if (!field->isFocused()) return "expected " + Quote(a[0]) + " to take the focus, found it did not";
+        text->PushKey(TextInputEvent::Kind::End);
         text->PushText(a[1]);
+        engine.RunFrames(1);
+        return "";
+    });
+    // insert TEXT: types (or pastes) TEXT at the focused field's caret.
+    runner.AddCommand("insert", 1, 1, [&engine, text](Args a) -> std::string {
+        if (!text) return "expected a keyboard to type with, found none";
+        if (!text->Active()) return "expected a focused text field to insert into, found none";
+        text->PushText(a[0]);
+        engine.RunFrames(1);
+        return "";
+    });
+    // compose [TEXT]: the input method's composition now, shown at the caret
+    // but not yet typed; without TEXT (or "") it ends. insert commits it.
+    runner.AddCommand("compose", 0, 1, [&engine, text](Args a) -> std::string {
+        if (!text) return "expected a keyboard to type with, found none";
+        if (!text->Active()) return "expected a focused text field to compose in, found none";
+        text->PushComposition(a.empty() ? "" : a[0]);
         engine.RunFrames(1);
         return "";
     });
