@@ -4,6 +4,7 @@
 #include "engine/GameClock.h"
 #include "engine/ScriptRunner.h"
 #include "engine/InstallLayout.h"
+#include "engine/World.h"
 #include "engine/input/PointerInput.h"
 #include "engine/input/SdlEventPump.h"
 #include "engine/input/TextInputQueue.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/SceneRenderer.h"
 #include "engine/ui/UiCommands.h"
 #include "platform/AppInfo.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
@@ -138,8 +140,8 @@ void Frontend::Attach(engine::Engine& engine) {
             pump_->Poll();
             // A player's input, or a script's pointer, wakes a resting screen.
             const double now = engine::SdlEventPump::Now();
-            if (pump_->TakeInputSeen() || pointer_->Pending() > 0 || pointer_->PointerHeld() || lastInput_ < 0)
-                lastInput_ = now;
+            inputThisFrame_ = pump_->TakeInputSeen() || pointer_->Pending() > 0 || pointer_->PointerHeld();
+            if (inputThisFrame_ || lastInput_ < 0) lastInput_ = now;
             const bool rest = now - lastInput_ >= kAmbientRestSeconds;
             if (rest != resting_) {
                 resting_ = rest;
@@ -170,6 +172,7 @@ void Frontend::Attach(engine::Engine& engine) {
 }
 
 bool Frontend::DrawIfChanged() {
+    const bool slept = stillFrames_ >= kStillFramesBeforeIdle;
     engine::SceneRenderer::Record(*next_);
     if (pump_->TakeRedrawRequest()) shownValid_ = false;
     // Only the parts of the canvas that changed are drawn again; the rest stays from the frame on screen.
@@ -179,7 +182,15 @@ bool Frontend::DrawIfChanged() {
         ++stillFrames_;
         return false;
     }
-    stillFrames_ = 0;
+    // A step of the ambient loops alone, after a still screen (no input, nothing else
+    // moved): the next change is their next step, so the loop may sleep until then
+    // instead of watching the frames in between.
+    const engine::World& world = engine::World::Current();
+    const bool pacedStep =
+        partial && slept && !inputThisFrame_ && next_->ChangesOnlyFrom(*shown_, [&world](const void* source) {
+            return world.PosedAtPace(*static_cast<const GameObject*>(source));
+        });
+    stillFrames_ = pacedStep ? kStillFramesBeforeIdle : 0;
     if (!(partial ? renderer_->BeginRegion(next_->ClearColor(), regions.front())
                   : renderer_->BeginFrame(next_->ClearColor()))) {
         shownValid_ = false;  // hidden: the window must be drawn afresh when it returns

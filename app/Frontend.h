@@ -92,5 +92,6 @@ private:
     bool shownValid_ = false;
     int stillFrames_ = 0;    // frames in a row that showed nothing new
     double lastInput_ = -1;  // when input last came (window loop clock)
+    bool inputThisFrame_ = false;
     bool resting_ = false;
 };

@@ -258,6 +258,7 @@ void World::RunFrame(const FramePhases& phases) {
     ++frame_;
     gameTime_ += Platform::Clock().DeltaTime();
     nextPacedFrame_ = -1;
+    pacedPoses_.clear();
     if (phases.input) phases.input();
     if (phases.drainQueue) phases.drainQueue();
     RunStarts();
@@ -397,6 +398,18 @@ void World::ResumeRoutine(size_t index) {
 void World::RequestFrameIn(double seconds) {
     const double at = gameTime_ + std::max(0.0, seconds);
     if (nextPacedFrame_ < 0 || at < nextPacedFrame_) nextPacedFrame_ = at;
+}
+
+void World::NotePacedPose(const GameObject* root) {
+    if (root && std::find(pacedPoses_.begin(), pacedPoses_.end(), root) == pacedPoses_.end())
+        pacedPoses_.push_back(root);
+}
+
+bool World::PosedAtPace(const GameObject& obj) const {
+    if (pacedPoses_.empty()) return false;
+    for (const Transform* t = &obj.transform(); t; t = t->parent())
+        if (std::find(pacedPoses_.begin(), pacedPoses_.end(), &t->gameObject()) != pacedPoses_.end()) return true;
+    return false;
 }
 
 double World::SecondsToNextTimer(double limit) const {

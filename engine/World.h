@@ -101,6 +101,12 @@ public:
     // A paced animation's next pose is due in seconds of game time (the
     // soonest of a frame's requests counts; each frame starts afresh).
     void RequestFrameIn(double seconds);
+    // What this frame's paced poses moved: an object (and everything under
+    // it) posed at its own rate. The list starts afresh each frame.
+    void NotePacedPose(const GameObject* root);
+    // Whether obj lies under an object posed at its own rate this frame: a
+    // change of its picture is then a paced step, which wants no frames after it.
+    bool PosedAtPace(const GameObject& obj) const;
 
 private:
     World() = default;
@@ -158,7 +164,8 @@ private:
     uint64_t nextRoutineId_ = 1;
 
     double gameTime_ = 0;
-    double nextPacedFrame_ = -1;  // game time of the soonest paced pose (< 0: none asked)
+    double nextPacedFrame_ = -1;                 // game time of the soonest paced pose (< 0: none asked)
+    std::vector<const GameObject*> pacedPoses_;  // this frame's
     bool paced_ = false;
     bool rest_ = false;
     long long frame_ = 0;

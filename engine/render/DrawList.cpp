@@ -12,12 +12,18 @@ bool SameEdges(const Rect& a, const Rect& b) {
            std::lround(a.x + a.w) == std::lround(b.x + b.w) && std::lround(a.y + a.h) == std::lround(b.y + b.h);
 }
 
+// The renderer draws with colours in whole steps of 1/255: closer ones look the same.
+bool SameBytes(const Color& a, const Color& b) {
+    auto byte = [](float v) { return std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+    return byte(a.r) == byte(b.r) && byte(a.g) == byte(b.g) && byte(a.b) == byte(b.b) && byte(a.a) == byte(b.a);
+}
+
 bool SameQuad(const QuadDraw& a, const QuadDraw& b) {
     // Gauges and nine-slices cut inner edges from the fractional box: those compare exactly.
     const bool upright = a.rotation == 0 && b.rotation == 0 && a.fillMethod == FillMethod::None &&
                          b.fillMethod == FillMethod::None && !a.sliced && !b.sliced;
     const bool sameDest = upright ? SameEdges(a.dest, b.dest) : a.dest == b.dest;
-    return sameDest && (upright || a.pivot == b.pivot) && a.rotation == b.rotation && a.color == b.color &&
+    return sameDest && (upright || a.pivot == b.pivot) && a.rotation == b.rotation && SameBytes(a.color, b.color) &&
            a.flipX == b.flipX && a.flipY == b.flipY && a.fillMethod == b.fillMethod && a.fillAmount == b.fillAmount &&
            a.fillOrigin == b.fillOrigin && a.fillClockwise == b.fillClockwise && a.sliced == b.sliced &&
            a.borderScale == b.borderScale;
@@ -37,11 +43,11 @@ bool DrawList::Op::operator==(const Op& o) const {
     if (kind != o.kind) return false;
     switch (kind) {
         case Kind::Fill:
-            return SameEdges(rect, o.rect) && color == o.color;
+            return SameEdges(rect, o.rect) && SameBytes(color, o.color);
         case Kind::PushClip:
             return rect == o.rect;
         case Kind::RoundedFill:
-            return SameEdges(rect, o.rect) && color == o.color && radius == o.radius;
+            return SameEdges(rect, o.rect) && SameBytes(color, o.color) && radius == o.radius;
         case Kind::Sprite:
             return sprite.SameAs(o.sprite) && sprite.pixelsPerUnit == o.sprite.pixelsPerUnit && SameQuad(quad, o.quad);
         case Kind::Text:
@@ -54,6 +60,7 @@ bool DrawList::Op::operator==(const Op& o) const {
 
 void DrawList::Clear(Color clear) {
     ops_.clear();
+    source_ = nullptr;
     clear_ = clear;
     clipDepth_ = 0;
 }
@@ -72,6 +79,7 @@ void DrawList::FillRect(const Rect& rect, Color color) {
     Op op(Kind::Fill, rect, color);
     op.depth = clipDepth_;
     op.covers = color.a >= 1 && CoversCanvas(rect);
+    op.source = source_;
     ops_.push_back(std::move(op));
 }
 
@@ -79,6 +87,7 @@ void DrawList::FillRoundedRect(const Rect& rect, float radius, Color color) {
     Op op(Kind::RoundedFill, rect, color);
     op.radius = radius;
     op.depth = clipDepth_;
+    op.source = source_;
     ops_.push_back(std::move(op));
 }
 
@@ -90,6 +99,7 @@ void DrawList::DrawSprite(const Sprite& sprite, const QuadDraw& q) {
     // Only a plain upright copy of an opaque picture hides what lies beneath.
     op.covers = sprite && opaque_ && q.color.a >= 1 && q.rotation == 0 && q.fillMethod == FillMethod::None &&
                 !(q.sliced && !sprite.border.IsZero()) && CoversCanvas(q.dest) && opaque_(sprite);
+    op.source = source_;
     ops_.push_back(std::move(op));
 }
 
@@ -98,6 +108,7 @@ void DrawList::DrawText(const std::string& text, const Rect& box, const TextStyl
     op.depth = clipDepth_;
     op.text = text;
     op.style = style;
+    op.source = source_;
     ops_.push_back(std::move(op));
 }
 
@@ -330,6 +341,18 @@ bool DrawList::ChangedRegions(const DrawList& shown, std::vector<Rect>* regions)
         add(Bounds(before));
     }
     return true;
+}
+
+bool DrawList::ChangesOnlyFrom(const DrawList& shown, const std::function<bool(const void*)>& paced) const {
+    if (!(clear_ == shown.clear_) || ops_.size() != shown.ops_.size()) return false;
+    bool any = false;
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        const Op& now = ops_[i];
+        if (now == shown.ops_[i]) continue;
+        if (now.kind != shown.ops_[i].kind || !now.source || !paced(now.source)) return false;
+        any = true;
+    }
+    return any;
 }
 
 double DrawList::Pixels() const {

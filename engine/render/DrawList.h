@@ -39,6 +39,13 @@ public:
     // apart (a wiggling icon, a breathing figure) stay apart; rectangles that
     // overlap, or whose union costs no more than both, are merged.
     bool ChangedRegions(const DrawList& shown, std::vector<Rect>* regions) const;
+    // Whether every call that differs from shown was made for a source that
+    // paced answers true for (the calls of the same frame as paced asks about;
+    // a call without a source never counts). False when the frames differ in a
+    // way only a whole redraw covers, or when nothing differs.
+    bool ChangesOnlyFrom(const DrawList& shown, const std::function<bool(const void*)>& paced) const;
+    // The object the calls recorded from now on are drawn for (nullptr: none).
+    void SetSource(const void* source) { source_ = source; }
     // Index of the first call Replay draws (everything before it is covered).
     size_t FirstVisible() const;
     // The canvas pixels the recorded calls fill or copy: their rectangles
@@ -76,8 +83,9 @@ private:
         QuadDraw quad;
         std::string text;
         TextStyle style;
-        bool covers = false;  // an opaque call over the whole canvas, outside any clip
-        int depth = 0;        // clips open around the call
+        bool covers = false;           // an opaque call over the whole canvas, outside any clip
+        int depth = 0;                 // clips open around the call
+        const void* source = nullptr;  // what it was drawn for (not compared)
         bool operator==(const Op& o) const;
     };
     // Whole canvas pixels, from x0, y0 up to (not including) x1, y1.
@@ -107,5 +115,6 @@ private:
     std::vector<Op> ops_;
     Color clear_ = Color::Black();
     int clipDepth_ = 0;
+    const void* source_ = nullptr;
 };
 }  // namespace engine

@@ -245,6 +245,7 @@ void Animator::Pose() const {
             world.RequestFrameIn((frame + 1) * step - world.GameTime());
         }
         if (resting || rate > 0) t = pacedTime_;
+        world.NotePacedPose(&gameObject());
     }
     if (s->loop) {
         t = t - std::floor(t);

@@ -53,7 +53,12 @@ void DrawParticles(IRenderer& r, const ParticleSystem& ps, float alpha) {
     }
 }
 
-void DrawLayer(IRenderer& r, const UiLayer& layer) {
+// Notes what the next calls are drawn for, when recording.
+void Source(DrawList* list, const Component* c) {
+    if (list) list->SetSource(c ? &c->gameObject() : nullptr);
+}
+
+void DrawLayer(IRenderer& r, const UiLayer& layer, DrawList* list) {
     bool pushed = false;
     Rect current;
     for (const UiItem& item : layer.items) {
@@ -64,11 +69,13 @@ void DrawLayer(IRenderer& r, const UiLayer& layer) {
             if (pushed) r.PushClip(current);
         }
         if (item.clipped && (item.clip.w <= 0 || item.clip.h <= 0)) continue;
+        Source(list, item.graphic ? static_cast<const Component*>(item.graphic) : item.particles);
         if (item.graphic)
             item.graphic->Render(r, item.alpha);
         else if (item.particles)
             DrawParticles(r, *item.particles, item.alpha);
     }
+    Source(list, nullptr);
     if (pushed) r.PopClip();
 }
 }  // namespace
@@ -77,15 +84,19 @@ void SceneRenderer::PrepareFrame() { LayoutGroup::LayoutAll(); }
 
 void SceneRenderer::Draw(IRenderer& r) {
     const UiTree tree = UiTree::Build();
+    DrawList* list = dynamic_cast<DrawList*>(&r);
     for (const DrawStep& step : tree.Sequence()) {
         if (step.layer) {
-            DrawLayer(r, *step.layer);
+            DrawLayer(r, *step.layer, list);
         } else if (step.world->sprite) {
+            Source(list, step.world->sprite);
             DrawSpriteRenderer(r, *step.world->sprite);
         } else if (step.world->particles) {
+            Source(list, step.world->particles);
             DrawParticles(r, *step.world->particles, 1);
         }
     }
+    Source(list, nullptr);
 }
 
 void SceneRenderer::Record(DrawList& list) {

@@ -41,6 +41,10 @@ protected:
         q.rotation = rotation;
         return q;
     }
+    static QuadDraw Tinted(QuadDraw q, float alpha) {
+        q.color.a = alpha;
+        return q;
+    }
     // How many calls a replay draws.
     size_t Replayed(const engine::DrawList& list) {
         engine::DrawList sink(*renderer);
@@ -63,6 +67,8 @@ TEST_F(DrawListTest, MovesThatLandOnTheSamePixelsAreNoChange) {
         {At({100, 200, 50, 60}), At({100.6f, 200, 50, 60}), false},          // a whole pixel further
         {At({100, 200, 50, 60}, 10), At({100.2f, 200, 50, 60}, 10), false},  // turned: every fraction shows
         {At({100, 200, 50, 60}), At({100, 200, 50, 60}, 0.5f), false},
+        {At({100, 200, 50, 60}), Tinted(At({100, 200, 50, 60}), 0.999f), true},  // the same alpha byte
+        {At({100, 200, 50, 60}), Tinted(At({100, 200, 50, 60}), 0.99f), false},  // one step of 1/255 less
     };
     for (const Case& c : cases) {
         before->Clear(Color::White());
@@ -73,6 +79,37 @@ TEST_F(DrawListTest, MovesThatLandOnTheSamePixelsAreNoChange) {
         Rect region;
         ASSERT_TRUE(after->ChangedRegion(*before, &region));
         EXPECT_EQ(region.w > 0, !c.same);
+    }
+}
+
+// A frame whose changes all belong to objects posed at their own pace (an
+// ambient loop's step) is told apart from one where anything else changed.
+TEST_F(DrawListTest, ChangesAreTracedToWhatTheyWereDrawnFor) {
+    const Sprite pic = Picture(Color(0, 1, 0));
+    const int breathing = 1, still = 2;  // stand-ins for objects
+    const void* sources[] = {&breathing, &still, nullptr};
+    auto paced = [&](const void* source) { return source == &breathing; };
+    struct Case {
+        const char* what;
+        int moved;  // which call moves (-1: none)
+        bool onlyPaced;
+    } cases[] = {
+        {"only the breathing object moved", 0, true},
+        {"something else moved", 1, false},
+        {"a call drawn for nothing known moved", 2, false},
+        {"nothing moved", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (engine::DrawList* l : {before.get(), after.get()}) {
+            l->Clear(Color::White());
+            for (int i = 0; i < 3; ++i) {
+                l->SetSource(sources[i]);
+                const float shift = l == after.get() && i == c.moved ? 30.0f : 0.0f;
+                l->DrawSprite(pic, At({300.0f * i + shift, 100, 80, 80}));
+            }
+        }
+        EXPECT_EQ(after->ChangesOnlyFrom(*before, paced), c.onlyPaced);
     }
 }
 
