@@ -21,8 +21,9 @@ void TitlePrompt::Start() {
 }
 
 void TitlePrompt::Update() {
-    _time += Platform::Clock().DeltaTime();
-    if (Text* t = label.Get()) t->color.a = 0.55f + 0.45f * static_cast<float>(0.5 + 0.5 * std::cos(_time * 3.0));
+    Text* t = label.Get();
+    const double time = _pulse.Advance(t ? t->gameObject() : gameObject(), Platform::Clock().DeltaTime());
+    if (t) t->color.a = 0.55f + 0.45f * static_cast<float>(0.5 + 0.5 * std::cos(time * 3.0));
 
     const auto& errors = SVC::MasterData().LastLoadErrors();
     if (!_errorShown && !errors.empty()) {

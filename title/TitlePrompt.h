@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Component.h"
+#include "platform/ui/AmbientClock.h"
 
 class Text;
 
@@ -17,6 +18,7 @@ public:
     void Update() override;
 
 private:
-    double _time = 0;
+    // "Tap to start" breathes slowly: an ambient loop at its own rate.
+    AmbientClock _pulse{2 * 3.14159265358979323846 / 3.0, 12};
     bool _errorShown = false;
 };

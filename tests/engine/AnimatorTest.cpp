@@ -1,11 +1,15 @@
 // The animator: parameters, transitions, events, replay at a normalised time.
 #include "platform/ui/Animator.h"
 #include "engine/World.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "platform/ui/AmbientClock.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "tests/engine/UiFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -253,6 +257,56 @@ TEST_F(AnimatorTest, ARestingScreenHoldsTheFirstPoseUntilInputResumesIt) {
     anim->SetTrigger("Wink");
     engine.RunFrames(1);
     EXPECT_EQ(anim->GetCurrentStateName(), "Wink");
+}
+
+// A loop a component drives itself (a prompt that breathes) follows the same
+// pacing: every frame's time where nothing is paced, whole steps of its own
+// rate where it is (marking what it poses), and at rest the round ends and holds.
+TEST_F(AnimatorTest, AComponentsOwnAmbientLoopIsPacedAndRestsLikeTheAnimatorsOnes) {
+    struct Pulse : Component {
+        AmbientClock clock{1.0, 12};
+        double shown = 0;
+        void Update() override { shown = clock.Advance(gameObject(), Platform::Clock().DeltaTime()); }
+    };
+    GameObject& icon = panel->transform().Find("Icon")->gameObject();
+    GameObject& glow = MakeBox("Glow", icon, 0, 0, 10, 10);
+    Pulse& pulse = icon.AddComponent<Pulse>();
+    engine::World& world = engine::World::Current();
+    for (const bool paced : {false, true}) {
+        SCOPED_TRACE(paced ? "paced" : "every frame");
+        world.SetPacedAnimation(paced);
+        std::vector<double> shown;
+        for (int frame = 0; frame < 60; ++frame) {
+            engine.RunFrames(1);
+            if (shown.empty() || shown.back() != pulse.shown) shown.push_back(pulse.shown);
+            if (paced) {
+                EXPECT_LE(world.SecondsToNextTimer(1), 1.0 / 12 + 1e-9);
+            } else {
+                EXPECT_DOUBLE_EQ(pulse.shown, pulse.clock.RunningTime());
+            }
+            EXPECT_EQ(world.PosedAtPace(glow), paced);  // what it poses, and everything under it
+            EXPECT_FALSE(world.PosedAtPace(*panel));
+        }
+        if (paced) {
+            EXPECT_GE(shown.size(), 11u);
+            EXPECT_LE(shown.size(), 13u);
+        } else {
+            EXPECT_GE(shown.size(), 59u);
+        }
+    }
+    world.SetAmbientRest(true);
+    engine.RunFrames(90);
+    const double held = pulse.shown;
+    EXPECT_DOUBLE_EQ(held, std::round(held));  // a round ended, and holds
+    EXPECT_GE(held, 2.0);
+    EXPECT_DOUBLE_EQ(world.SecondsToNextTimer(5), 5);
+    engine.RunFrames(60);
+    EXPECT_DOUBLE_EQ(pulse.shown, held);
+    world.SetAmbientRest(false);
+    engine.RunFrames(1);
+    EXPECT_GE(pulse.shown, held);  // on from the held pose, no jump
+    EXPECT_LT(pulse.shown, held + 0.1);
+    world.SetPacedAnimation(false);
 }
 
 }  // namespace
