@@ -207,6 +207,7 @@ TEST_F(AnimatorTest, AnAmbientLoopPosesAtItsOwnRateOnlyWherePaced) {
         for (int frame = 0; frame < 60; ++frame) {
             engine.RunFrames(1);
             if (scales.empty() || scales.back() != Scale()) scales.push_back(Scale());
+            EXPECT_EQ(world.PosedAtPace(*panel), paced);  // a change of its picture is a paced step
             if (paced) {
                 const double wake = world.SecondsToNextTimer(1);
                 EXPECT_GT(wake, 0);
