@@ -37,6 +37,10 @@ void HomeChanger::ShelfTopItemChanger(const Image* image) { CopyPicture(image, s
 void HomeChanger::ShelfBottomItem(const Image* image) { CopyPicture(image, shelfBottomItem); }
 
 void HomeChanger::ChangerOpenBotton() {
+    if (panelPictures) {
+        panelPictures->Load();
+        panelPictures.reset();
+    }
     if (GameObject* panel = HomeChangerObj.Get()) panel->SetActive(true);
 }
 

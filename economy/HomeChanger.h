@@ -5,8 +5,10 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/ui/Image.h"
+#include "presentation/SheetSpriteBatch.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class HomeChanger : public Component {
@@ -17,6 +19,9 @@ public:
     Ref<Image> windowFrameImage;
     Ref<Image> shelfTopItem;
     Ref<Image> shelfBottomItem;
+    // The panel's choice pictures, loaded when it first opens: a player who
+    // never redecorates does not hold them.
+    std::unique_ptr<SheetSpriteBatch> panelPictures;
 
     // Each takes the image whose picture the room is to use (a choice of the panel).
     void BackGroundImageChanger(const Image* image);

@@ -129,12 +129,20 @@ Room BuildRoom(SheetSpriteBatch& pics) {
 // What a choice does to the room: given the choice's image and its picture's name.
 using ApplyChoice = std::function<void(HomeChanger&, const Image&, const std::string&)>;
 
-// One row of the decoration panel: its choices, each a picture of the sheet
-// that the room can take. The chosen one is highlighted; the first is what
-// the room starts with.
+// The sheets of the decoration pieces: what the room starts with (the first
+// of each row) lies in "home_deco"; the other window frames have a sheet each,
+// the other shelf items share "home_shelf".
+std::string WindowSheet(size_t choice) {
+    return choice == 0 ? "home_deco" : "home_window_0" + std::to_string(choice + 1);
+}
+std::string ShelfSheet(size_t choice) { return choice == 0 ? "home_deco" : "home_shelf"; }
+
+// One row of the decoration panel: its choices, each a picture that the room
+// can take (choice i from sheetOf(i)). The chosen one is highlighted; the
+// first is what the room starts with.
 void ChoiceRow(SheetSpriteBatch& pics, Transform* panel, const std::string& name, float top, Vector2 cell,
-               const std::vector<std::string>& pictures, const std::string& sheet, Ref<HomeChanger> changer,
-               ApplyChoice apply) {
+               const std::vector<std::string>& pictures, const std::function<std::string(size_t)>& sheetOf,
+               Ref<HomeChanger> changer, ApplyChoice apply) {
     const float gap = 26;
     const float width = pictures.size() * cell.x + (pictures.size() - 1) * gap;
     auto cells = std::make_shared<std::vector<Ref<Image>>>();
@@ -146,7 +154,7 @@ void ChoiceRow(SheetSpriteBatch& pics, Transform* panel, const std::string& name
         cells->push_back(MakeRef(&back));
         auto& picObj = Ui("Picture", &choice.transform());
         picObj.transform().Stretch(12, 12, 12, 12);
-        Ref<Image> pictureRef = MakeRef(&SheetImage(pics, picObj, sheet, pictures[i]));
+        Ref<Image> pictureRef = MakeRef(&SheetImage(pics, picObj, sheetOf(i), pictures[i]));
         Ref<Image> backRef = MakeRef(&back);
         auto& button = choice.AddComponent<Button>();
         choice.AddComponent<ButtonSound>();
@@ -190,21 +198,22 @@ GameObject& BuildDecorationPanel(SheetSpriteBatch& pics, Transform* canvas, Home
     Ref<HomeChanger> ref = MakeRef(&changer);
     RowTitle(p, "WallpaperTitle", TranslationIds::Wallpaper, 112);
     // The wallpapers show as their small copies; the room loads the chosen one at full size.
-    ChoiceRow(pics, p, "Wallpaper", 168, {150, 250}, {"room_bg_01", "room_bg_02", "room_bg_03", "room_bg_04"},
-              "thumb_room_bg", ref,
-              [](HomeChanger& c, const Image&, const std::string& picture) { c.BackGroundPictureChanger(picture); });
+    ChoiceRow(
+        pics, p, "Wallpaper", 168, {150, 250}, {"room_bg_01", "room_bg_02", "room_bg_03", "room_bg_04"},
+        [](size_t) { return std::string("thumb_room_bg"); }, ref,
+        [](HomeChanger& c, const Image&, const std::string& picture) { c.BackGroundPictureChanger(picture); });
     // The other pieces are small already: the room takes the choice's own picture.
     auto copy = [](void (HomeChanger::*changer)(const Image*)) {
         return [changer](HomeChanger& c, const Image& image, const std::string&) { (c.*changer)(&image); };
     };
     RowTitle(p, "WindowTitle", TranslationIds::Window, 432);
-    ChoiceRow(pics, p, "Window", 488, {190, 200}, {"window_01", "window_02", "window_03", "window_04"}, "home_deco",
+    ChoiceRow(pics, p, "Window", 488, {190, 200}, {"window_01", "window_02", "window_03", "window_04"}, WindowSheet,
               ref, copy(&HomeChanger::windowFrameChanger));
     RowTitle(p, "ShelfTitle", TranslationIds::Shelf, 704);
     ChoiceRow(pics, p, "ShelfTop", 760, {170, 170}, {"shelf_top_01", "shelf_top_02", "shelf_top_03", "shelf_top_04"},
-              "home_deco", ref, copy(&HomeChanger::ShelfTopItemChanger));
+              ShelfSheet, ref, copy(&HomeChanger::ShelfTopItemChanger));
     ChoiceRow(pics, p, "ShelfBottom", 950, {170, 170},
-              {"shelf_bottom_01", "shelf_bottom_02", "shelf_bottom_03", "shelf_bottom_04"}, "home_deco", ref,
+              {"shelf_bottom_01", "shelf_bottom_02", "shelf_bottom_03", "shelf_bottom_04"}, ShelfSheet, ref,
               copy(&HomeChanger::ShelfBottomItem));
 
     ButtonParts close =
@@ -293,7 +302,9 @@ void HomeLayout() {
     // The decoration panel lies over everything else of the screen.
     auto& changerObj = GameObject::Create("HomeChanger");
     auto& changer = changerObj.AddComponent<HomeChanger>();
-    GameObject& panel = BuildDecorationPanel(pics, &canvas.transform(), changer);
+    auto panelPictures = std::make_unique<SheetSpriteBatch>();
+    GameObject& panel = BuildDecorationPanel(*panelPictures, &canvas.transform(), changer);
+    changer.panelPictures = std::move(panelPictures);
     changer.HomeChangerObj = panel.AsRef();
     changer.backGroundImage = MakeRef(room.background);
     changer.windowFrameImage = MakeRef(room.window);

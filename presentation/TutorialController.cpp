@@ -1,5 +1,7 @@
 #include "presentation/TutorialController.h"
 
+#include "presentation/SheetSpriteBatch.h"
+
 #include "core/Saturating.h"
 
 #include "core/GameManager.h"
@@ -345,6 +347,14 @@ TutorialController::Action TutorialController::GetTutorialAction(int _tutorialNu
 }
 
 void TutorialController::ViewSpot(bool _s) {
+    if (_s && !spotPicturesAsked_) {
+        spotPicturesAsked_ = true;
+        SheetSpriteBatch pictures;
+        for (auto [part, sprite] : {std::pair{&_spotTrans, "tutorial_spot"}, std::pair{&_spotArrow, "tutorial_arrow"}})
+            if (GameObject* obj = part->Get())
+                if (Image* image = obj->GetComponent<Image>()) pictures.Put(*image, SpotSheet, sprite);
+        pictures.Load();
+    }
     if (GameObject* spot = _spotObject.Get()) spot->SetActive(_s);
 }
 

@@ -51,6 +51,9 @@ public:
     Ref<GameObject> _spotObject;                    // spot and arrow, shown or hidden together
     Ref<GameObject> _spotTrans;                     // the spot
     Ref<GameObject> _spotArrow;                     // the arrow pointing down at the spot
+    // The sheet of the spot's and the arrow's pictures, loaded when the spot
+    // is first shown (a player past the tutorial never loads it).
+    static constexpr const char* SpotSheet = "ui_tutorial";
     // A player who has been through the tutorial elsewhere (a deployment
     // setting): PlayTutorial() then marks it finished, without the reward.
     bool skipTutorial = false;
@@ -126,6 +129,7 @@ private:
     // The control the spot is on, followed every frame, and the arrow's side.
     Ref<GameObject> spotTarget_;
     bool arrowBelow_ = false;
+    bool spotPicturesAsked_ = false;
     // A spot whose control was missing, to be placed on the next screen.
     struct PendingSpot {
         int step = -1;

@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
+#include "platform/ui/Image.h"
 #include "presentation/TutorialController.h"
 #include "presentation/UiKit.h"
 
@@ -77,10 +78,11 @@ GameObject& Build() {
     spotObject.transform().Stretch();
     auto& spot = Ui("TutorialSpotRing", &spotObject.transform());
     spot.transform().Place({0.5f, 0.5f}, {300, 300});
-    SheetPicture(spot, "ui_tutorial", "tutorial_spot");
+    // Clear until the spot is first shown: the controller loads their pictures then.
+    Fill(spot, Color::Clear()).preserveAspect = true;
     auto& arrow = Ui("TutorialArrow", &spotObject.transform());
     arrow.transform().Place({0.5f, 0.5f}, {140, 170});
-    SheetPicture(arrow, "ui_tutorial", "tutorial_arrow");
+    Fill(arrow, Color::Clear()).preserveAspect = true;
     spotObject.SetActive(false);
 
     auto& tutorial = root.AddComponent<TutorialController>();

@@ -63,12 +63,16 @@ protected:
         assets.SetTexture("room_bg_02", std::make_shared<FakeTexture>("room_bg_02"));
         assets.SetTexture("room_bg_03", std::make_shared<FakeTexture>("room_bg_03"));
         assets.SetTexture("room_bg_04", std::make_shared<FakeTexture>("room_bg_04"));
-        std::vector<Sprite> deco;
-        for (const char* n : {"window_01", "window_02", "window_03", "window_04", "shelf_board", "shelf_top_01",
-                              "shelf_top_02", "shelf_top_03", "shelf_top_04", "shelf_bottom_01", "shelf_bottom_02",
-                              "shelf_bottom_03", "shelf_bottom_04"})
+        std::vector<Sprite> deco, choices;
+        for (const char* n : {"window_01", "shelf_board", "shelf_top_01", "shelf_bottom_01"})
             deco.push_back(Named("home_deco", n));
         assets.SetSprites("home_deco", deco);
+        for (const char* n :
+             {"shelf_top_02", "shelf_top_03", "shelf_top_04", "shelf_bottom_02", "shelf_bottom_03", "shelf_bottom_04"})
+            choices.push_back(Named("home_shelf", n));
+        assets.SetSprites("home_shelf", choices);
+        for (const char* n : {"window_02", "window_03", "window_04"})
+            assets.SetSprites(std::string("home_") + n, {Named(std::string("home_") + n, n)});
         std::vector<Sprite> thumbs;
         for (const char* n : {"room_bg_01", "room_bg_02", "room_bg_03", "room_bg_04"})
             thumbs.push_back(Named("thumb_room_bg", n));
@@ -250,10 +254,16 @@ TEST_F(HomeTest, TheDecorationPanelPutsTheChosenPicturesInTheRoomForAsLongAsTheS
     EXPECT_EQ(sprite("HomeRoom/BackGround"), "room_bg_01");
     EXPECT_EQ(sprite("HomeRoom/WindowFrame"), "window_01");
     EXPECT_EQ(GameObject::Find("HomeChangerPanel"), nullptr);
+    // The panel's other choices are loaded when it opens, once.
+    for (const char* sheet : {"home_shelf", "home_window_02", "home_window_04", "thumb_room_bg"})
+        EXPECT_EQ(assets.Requests(sheet), 0) << sheet;
 
     Vector2 at = CentreOf("RedecorateButton");
     Tap(at.x, at.y);
     ASSERT_NE(GameObject::Find("HomeChangerPanel"), nullptr);
+    engine.RunFrames(2);
+    for (const char* sheet : {"home_shelf", "home_window_02", "home_window_04", "thumb_room_bg"})
+        EXPECT_EQ(assets.Requests(sheet), 1) << sheet;
     const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> choices = {
         {"Wallpaper3", {"HomeRoom/BackGround", "room_bg_03"}},
         {"Window2", {"HomeRoom/WindowFrame", "window_02"}},
@@ -272,6 +282,12 @@ TEST_F(HomeTest, TheDecorationPanelPutsTheChosenPicturesInTheRoomForAsLongAsTheS
     at = CentreOf("HomeChangerPanel/Panel/CloseButton");
     Tap(at.x, at.y);
     EXPECT_EQ(GameObject::Find("HomeChangerPanel"), nullptr);
+    at = CentreOf("RedecorateButton");
+    Tap(at.x, at.y);
+    engine.RunFrames(2);
+    EXPECT_EQ(assets.Requests("home_shelf"), 1);  // still there from the first time
+    at = CentreOf("HomeChangerPanel/Panel/CloseButton");
+    Tap(at.x, at.y);
 
     // Coming home again shows the room as it was: the choice is not kept.
     SceneManager::LoadScene("Cultivation");

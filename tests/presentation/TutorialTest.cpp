@@ -8,6 +8,7 @@
 #include "core/PlayerDataService.h"
 #include "core/TranslationIds.h"
 #include "economy/HomeManager.h"
+#include "engine/render/Texture.h"
 #include "farm/CutivationManager.h"
 #include "farm/QuestCanvas.h"
 #include "platform/SceneManager.h"
@@ -303,6 +304,32 @@ TEST_F(TutorialTest, TheSpotSitsOnTheNamedControlWithTheArrowAboveIt) {
         EXPECT_EQ(Arrow().anchoredPosition, (Spot().transform().anchoredPosition + Vector2{0, 200})) << c.name;
         EXPECT_EQ(Arrow().localEulerAngles.z, 0) << c.name;
         GameObject::Destroy(GameObject::Find(std::string(c.name) + "Canvas"));
+        engine.RunFrames(1);
+    }
+}
+
+// The spot's and the arrow's pictures are loaded the first time the spot
+// shows (a player past the tutorial never loads them), and only then.
+TEST_F(TutorialTest, TheSpotsPicturesLoadWhenItFirstShows) {
+    std::vector<Sprite> marks;
+    for (const char* name : {"tutorial_spot", "tutorial_arrow"}) {
+        Sprite s = Sprite::WholeTexture(engine::Texture::Blank(4, 4, Color::White(), name), {0.5f, 0.5f});
+        s.name = name;
+        marks.push_back(s);
+    }
+    assets.SetSprites(TutorialController::SpotSheet, marks);
+    engine.RunFrames(3);
+    EXPECT_EQ(assets.Requests(TutorialController::SpotSheet), 0);
+    for (int round = 0; round < 2; ++round) {
+        PlaceButton("CultivationGate", 120, 1700);
+        Flag() = 2;
+        tutorial->GetTutorialAction(2)();
+        engine.RunFrames(2);
+        ASSERT_TRUE(SpotShown());
+        EXPECT_EQ(assets.Requests(TutorialController::SpotSheet), 1) << round;
+        EXPECT_EQ(Spot().GetComponent<Image>()->sprite.name, "tutorial_spot");
+        EXPECT_EQ(GameObject::Find("TutorialArrow")->GetComponent<Image>()->sprite.name, "tutorial_arrow");
+        GameObject::Destroy(GameObject::Find("CultivationGateCanvas"));
         engine.RunFrames(1);
     }
 }

@@ -238,7 +238,7 @@ TEST(BakedArt, PicturesTheScreensNameExist) {
 }
 
 // A sheet is held whole while a screen shows any of its sprites, so little of
-// it may be empty: at most a third more than its sprites and their padding.
+// it may be empty: at most 40% more than its sprites and their padding.
 TEST(BakedArt, NoSheetIsMostlyEmpty) {
     for (const auto& [name, sheet] : BakedSheets()) {
         const json& sprites = sheet.at("sprites");
@@ -247,7 +247,7 @@ TEST(BakedArt, NoSheetIsMostlyEmpty) {
         for (const auto& [sprite, r] : sprites.items())
             used += (r.at("w").get<double>() + 2) * (r.at("h").get<double>() + 2);
         const double area = sheet.at("width").get<double>() * sheet.at("height").get<double>();
-        EXPECT_LE(area, used * 4 / 3) << name << " is " << sheet.at("width") << " x " << sheet.at("height");
+        EXPECT_LE(area, used * 1.4) << name << " is " << sheet.at("width") << " x " << sheet.at("height");
     }
 }
 

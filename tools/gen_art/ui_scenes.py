@@ -364,10 +364,15 @@ def generate(write):
     write("single/room_bg_03.svg", room("#E6E0FA", "#F7F3FF", "#CDB3A0", "stars", 3, "#C9B6F5"))
     write("single/room_bg_04.svg", room("#FFF1D6", "#FFB8C8", "#C99A6B", "hearts", 4, "#F7C88A"))
     write("single/transition_cover.svg", transition_cover())
+    # What the room starts with (the first of each) is sheet "home_deco". The
+    # other choices load when the decoration panel opens, each window frame as
+    # a sheet of its own ("home_window_02" ...) and the shelf items together
+    # ("home_shelf"): a sheet is held twice while it is uploaded, so the
+    # panel's pictures come in small steps.
     for k in (1, 2, 3, 4):
-        write(f"sheets/home_deco/window_{k:02d}.svg", window(k))
+        write(f"sheets/{'home_deco' if k == 1 else f'home_window_{k:02d}'}/window_{k:02d}.svg", window(k))
     write("sheets/home_deco/shelf_board.svg", shelf_board())
     for i, k in enumerate(("plant", "teddy", "books", "clock"), 1):
-        write(f"sheets/home_deco/shelf_top_{i:02d}.svg", shelf_item(k))
+        write(f"sheets/{'home_deco' if i == 1 else 'home_shelf'}/shelf_top_{i:02d}.svg", shelf_item(k))
     for i, k in enumerate(("cake", "radio", "vase", "globe"), 1):
-        write(f"sheets/home_deco/shelf_bottom_{i:02d}.svg", shelf_item(k))
+        write(f"sheets/{'home_deco' if i == 1 else 'home_shelf'}/shelf_bottom_{i:02d}.svg", shelf_item(k))
