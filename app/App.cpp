@@ -247,6 +247,10 @@ int RunGame(const AppOptions& opt) {
     Platform::Install(services);
     // A picture's decoded pixels go once the renderer has its own copy.
     engine::Texture::KeepPixelsAfterUpload(false);
+    // Pictures decoded at once (headless) go to the renderer right away, so
+    // a screen's pictures are never all held twice-over at its first frame.
+    assets.OnDecodedAtOnce(
+        [&frontend](const std::shared_ptr<engine::Texture>& picture) { frontend.UploadAhead(picture); });
     Log::Info("Random seed " + std::to_string(seed));
 
     RegisterGameScenes();
@@ -317,6 +321,7 @@ int RunGame(const AppOptions& opt) {
     }
     std::printf("tavlo: log at %s, screenshots and dumps in %s\n", logPath.c_str(), outDir.c_str());
 
+    assets.OnDecodedAtOnce(nullptr);  // the renderer goes before the loader
     engine::World::Reset();
     GameManager::ResetForTests();
     Platform::Reset();

@@ -127,6 +127,10 @@ Frontend::~Frontend() = default;
 
 IRenderer* Frontend::Renderer() const { return renderer_.get(); }
 
+bool Frontend::UploadAhead(const std::shared_ptr<ITexture>& picture) {
+    return renderer_ && renderer_->UploadAhead(picture);
+}
+
 bool Frontend::HasWindow() const { return renderer_ && !renderer_->IsHeadless(); }
 
 void Frontend::Attach(engine::Engine& engine) {

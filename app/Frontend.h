@@ -45,6 +45,9 @@ public:
 
     // nullptr when not even an offscreen canvas could be made (screenshots then fail).
     IRenderer* Renderer() const;
+    // Uploads a picture to the renderer now, ahead of its first draw (false
+    // when it was there already or there is no renderer).
+    bool UploadAhead(const std::shared_ptr<ITexture>& picture);
     engine::PointerInput& Pointer() { return *pointer_; }
     IInput& Input();
     // What the keyboard types into the focused text field.

@@ -47,6 +47,7 @@ struct AssetLoader::State {
     // them until that screen asks for them (or the next prefetch replaces them).
     std::set<std::string> prefetched;  // by file
     size_t decodes = 0;                // pictures decoded (or tried), for the bench's report
+    AssetLoader::DecodedAtOnce decodedAtOnce;
     // What each scene asked for in its first second, for PrefetchScene.
     std::map<std::string, std::set<std::string>> sceneAsks;  // addresses by scene
     std::string askingScene;
@@ -241,6 +242,7 @@ void WithPicture(const std::shared_ptr<State>& state, const std::string& path, c
     std::string error;
     ++state->decodes;
     auto t = Texture::Decode(path, address, &error);
+    if (t && state->decodedAtOnce) state->decodedAtOnce(t);
     finish(*state, std::move(t), error, then);
 }
 
@@ -494,6 +496,8 @@ void AssetLoader::DecodeInBackground(bool enabled, int workers) {
     }
     if (!state_->decoder) state_->decoder = std::make_unique<PictureDecoder>(Platform::MainThread(), workers);
 }
+
+void AssetLoader::OnDecodedAtOnce(DecodedAtOnce then) { state_->decodedAtOnce = std::move(then); }
 
 void AssetLoader::Prefetch(const std::vector<std::string>& addresses) {
     State& s = *state_;

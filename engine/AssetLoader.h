@@ -70,6 +70,15 @@ public:
     // a worker (their loads answer onFailed, cancelled).
     void DecodeInBackground(bool enabled, int workers = 1);
 
+    // Runs with every picture decoded at once (headless runs, where nothing
+    // decodes in the background), right after its decode and before anyone
+    // gets it: the game uploads it to its renderer there. A picture is held
+    // twice while it is uploaded; uploaded one by one as they are decoded, a
+    // screen's pictures are not all waiting decoded while the first of them
+    // (often a full-screen background) is copied. Empty: nothing runs.
+    using DecodedAtOnce = std::function<void(const std::shared_ptr<Texture>&)>;
+    void OnDecodedAtOnce(DecodedAtOnce then);
+
     // Starts decoding the pictures of these sheets or textures on the workers
     // now, ahead of the screen that will ask for them (the title at launch,
     // the next screen while the cover closes); a release keeps them until

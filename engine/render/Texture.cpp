@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include "engine/Allocator.h"
 #include "engine/render/PngDecoder.h"
 #include "platform/Log.h"
 
@@ -15,6 +16,8 @@
 namespace engine {
 namespace {
 std::atomic<bool> g_keepPixels{true};
+// Uploaded pictures from this size on give their decoded pages back at once.
+constexpr size_t kReturnPagesFrom = 512 * 1024;
 }  // namespace
 
 void Texture::KeepPixelsAfterUpload(bool keep) { g_keepPixels = keep; }
@@ -204,8 +207,12 @@ SDL_Texture* Texture::Upload(SDL_Renderer* renderer) {
     if (!g_keepPixels) {
         // The whole picture's opacity is the question asked most (backgrounds): answer it while the pixels exist.
         OpaqueIn(0, 0, width_, height_);
+        const size_t bytes = static_cast<size_t>(surface_->pitch) * static_cast<size_t>(surface_->h);
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
+        // A picture from the shared heap leaves a hole there as big as the renderer's new copy;
+        // its pages go back now rather than at the next scene change (big ones have pages of their own).
+        if (bytes >= kReturnPagesFrom && bytes < Allocator::kOwnPagesFrom) Allocator::ReturnFreePages();
     }
     return gpu_;
 }

@@ -736,6 +736,32 @@ TEST_F(AssetLoaderTest, PrefetchDoesNothingWhilePicturesDecodeAtOnce) {
     EXPECT_EQ(loader->LoadedTextures(), 0u);
 }
 
+// A picture decoded at once reaches the hook before anyone gets it, once per
+// decode (not when it is served from the cache); one decoded in the
+// background does not (the window uploads those behind the cover).
+TEST_F(AssetLoaderTest, APictureDecodedAtOnceGoesToTheHookBeforeItsAnswer) {
+    WriteSheet("ui");
+    WritePicture("cloth");
+    std::vector<std::string> order;
+    loader->OnDecodedAtOnce([&](const std::shared_ptr<engine::Texture>& t) { order.push_back("hook " + t->Name()); });
+    loader->LoadSpritesAsync("ui", [&](const std::vector<Sprite>&) { order.push_back("sheet"); });
+    loader->LoadTextureAsync("cloth", [&](std::shared_ptr<ITexture>) { order.push_back("texture"); });
+    loader->LoadSpritesAsync("ui", [&](const std::vector<Sprite>&) { order.push_back("sheet again"); });
+    EXPECT_TRUE(order.empty());
+    platform.DrainMainThread();
+    EXPECT_EQ(order, (std::vector<std::string>{"hook ui", "sheet", "hook cloth", "texture", "sheet again"}));
+
+    order.clear();
+    WritePicture("heart");
+    loader->DecodeInBackground(true);
+    bool answered = false;
+    loader->LoadTextureAsync("heart", [&](std::shared_ptr<ITexture>) { answered = true; });
+    for (int i = 0; i < 500 && !answered; ++i)
+        if (!platform.DrainMainThread()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(order.empty());
+}
+
 TEST(AssetPath, OnlyPlainRelativePaths) {
     for (const char* ok : {"GameMaster", "costume_Tops1", "Images/UI_Farm/Sakumotu/New Folder/0", "a.b/c..d"})
         EXPECT_TRUE(engine::AssetPath::IsSafeRelative(ok)) << ok;
