@@ -105,7 +105,7 @@ InputField& Field(Transform& panel, const std::string& name, int hint, float top
     Text& hintText = TrLabel(placeholder, hint, 40, Muted);
     hintText.alignment = TextAlign::Left;
     auto& caret = Ui("Caret", &textObj.transform());
-    caret.transform().Place({0, 0.5f}, {5, 56}, {0, 0}, {0, 0.5f});
+    caret.transform().Place({0, 0.5f}, {4, 56}, {0, 0}, {0, 0.5f});
     Fill(caret, Pink, 2);
     caret.SetActive(false);
     // Under what an input method composes, before it is committed.

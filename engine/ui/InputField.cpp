@@ -336,7 +336,8 @@ void InputField::Show() {
         ot.pivot = {0, 0.5f};
         ot.anchoredPosition = {l.box.x - parent.x + x, ot.anchoredPosition.y};
     };
-    if (GameObject* c = caret.Get()) place(*c, caretX + 2);
+    // The caret straddles the place between two characters.
+    if (GameObject* c = caret.Get()) place(*c, caretX - c->transform().sizeDelta.x / 2);
     if (GameObject* u = compositionUnderline.Get()) {
         const size_t a = std::clamp(l.composeBegin, l.first, l.last);
         const size_t b = std::clamp(l.composeEnd, l.first, l.last);

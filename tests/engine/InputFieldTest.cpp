@@ -57,7 +57,10 @@ protected:
         }
         f.SetCaretPosition(pos);
     }
-    static float CaretX(const InputField& f) { return f.caret->transform().anchoredPosition.x; }
+    // The middle of the caret, from the text's left edge.
+    static float CaretX(const InputField& f) {
+        return f.caret->transform().anchoredPosition.x + f.caret->transform().sizeDelta.x / 2;
+    }
     void Type(const std::string& s) {
         keys.PushText(s);
         engine.RunFrames(1);
@@ -249,11 +252,11 @@ TEST_F(InputFieldTest, TheCaretStaysInViewAndATapPutsItBetweenCharacters) {
     name->ActivateInputField();
     Type(digits);
     EXPECT_EQ(name->textComponent->text, digits.substr(15));
-    EXPECT_FLOAT_EQ(CaretX(*name), 35 * 22 + 2);
+    EXPECT_FLOAT_EQ(CaretX(*name), 35 * 22);
     EXPECT_FLOAT_EQ(caretArea.x, 100 + 35 * 22);
     Key(TextInputEvent::Kind::Home);
     EXPECT_EQ(name->textComponent->text, digits.substr(0, 35));
-    EXPECT_FLOAT_EQ(CaretX(*name), 2);
+    EXPECT_FLOAT_EQ(CaretX(*name), 0);
     EXPECT_FLOAT_EQ(caretArea.x, 100);
     Tap(100 + 3 * 22 + 8, 160);  // nearer the boundary after "012" than after "0123"
     EXPECT_EQ(CaretOf(*name), 3u);
@@ -268,7 +271,7 @@ TEST_F(InputFieldTest, TheCaretStaysInViewAndATapPutsItBetweenCharacters) {
     Key(TextInputEvent::Kind::Left);
     Key(TextInputEvent::Kind::Left);
     EXPECT_EQ(secret->textComponent->text, "****");
-    EXPECT_FLOAT_EQ(CaretX(*secret), 2 * 22 + 2);  // between the second and third dots
+    EXPECT_FLOAT_EQ(CaretX(*secret), 2 * 22);  // between the second and third dots
 }
 
 TEST_F(InputFieldTest, APasswordShowsOnlyDots) {
