@@ -221,7 +221,7 @@ int RunGame(const AppOptions& opt) {
     frontend.onHiddenChanged = [&audio](bool hidden) { audio.SetSuspended(hidden); };
     frontend.picturesOnTheWay = [&assets] { return assets.PicturesOnTheWay(); };
     frontend.picturesAhead = [&assets] {
-        std::vector<std::shared_ptr<engine::Texture>> ahead = assets.PrefetchedPictures();
+        std::vector<std::shared_ptr<engine::Texture>> ahead = assets.LoadedPictures();
         return std::vector<std::shared_ptr<ITexture>>(ahead.begin(), ahead.end());
     };
     engine::SceneCapture capture(frontend.Renderer());

@@ -20,6 +20,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
+#include "platform/SceneManager.h"
 #include "platform/Settings.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/CanvasGroup.h"
@@ -123,7 +124,10 @@ Frontend::Frontend(const AppOptions& options, const Settings& settings, const en
     engine::EventRouter::Current().Reset();
 }
 
-Frontend::~Frontend() = default;
+Frontend::~Frontend() {
+    SceneTransition::screenReady = nullptr;
+    if (sceneLoaded_) SceneManager::RemoveSceneLoaded(sceneLoaded_);
+}
 
 IRenderer* Frontend::Renderer() const { return renderer_.get(); }
 
@@ -159,25 +163,66 @@ void Frontend::Attach(engine::Engine& engine) {
         engine::EventRouter::Current().Process(*pointer_);
         if (window && pump_->TakeBackPressed()) engine::BackKey::Press();
     };
+    // Where pictures arrive frames after they are asked for, a change's cover
+    // opens once the new screen has them all on hand (headless runs decode at once).
+    if (renderer_ && (window || options_.bench)) SceneTransition::screenReady = [this] { return ScreenReady(); };
+    // The frames kept for comparison hold the pictures they draw: let go of
+    // the old screen's when the new one is there, so the release that follows
+    // frees them (the next frame is drawn whole).
+    sceneLoaded_ = SceneManager::AddSceneLoaded([this](const std::string&) {
+        for (auto* list : {&shown_, &next_})
+            if (*list) (*list)->Clear((*list)->ClearColor());
+        shownValid_ = false;
+    });
     engine.onRender = [this, window] {
-        if (renderer_ && (window || benchTiming_) && picturesAhead && CoverHidesScreen()) {
-            // Behind the closed cover a frame draws little: time for one upload of the next screen's pictures.
-            for (const std::shared_ptr<ITexture>& t : picturesAhead())
-                if (renderer_->UploadAhead(t)) break;
-        }
+        // Behind the closed cover a frame draws little: time for one upload of the next screen's pictures.
+        if (renderer_ && (window || benchTiming_) && CoverHidesScreen()) UploadOneBehindTheCover();
         if (!renderer_ || !(window || benchTiming_)) {
             // Headless frames are drawn only when a screenshot asks; the UI is still laid out.
             engine::SceneRenderer::PrepareFrame();
             return;
         }
-        const bool drew = window ? DrawIfChanged() : engine::SceneRenderer::RenderFrame(*renderer_);
+        const bool drew = window ? DrawIfChanged() : DrawWhole();
         if (drew && firstFrameSeconds_ < 0) firstFrameSeconds_ = SecondsSince(kLaunch);
     };
+}
+
+bool Frontend::UploadOneBehindTheCover() {
+    if (picturesAhead)
+        for (const std::shared_ptr<ITexture>& t : picturesAhead())
+            if (renderer_->NeedsUpload(t) && renderer_->UploadAhead(t)) return true;
+    if (recorded_)
+        for (const std::shared_ptr<ITexture>& t : recorded_->Pictures())
+            if (renderer_->NeedsUpload(t) && renderer_->UploadAhead(t)) return true;
+    return false;
+}
+
+bool Frontend::ScreenReady() const {
+    if (picturesOnTheWay && picturesOnTheWay() > 0) return false;
+    if (!renderer_) return true;
+    if (picturesAhead)
+        for (const std::shared_ptr<ITexture>& t : picturesAhead())
+            if (renderer_->NeedsUpload(t)) return false;
+    if (recorded_)
+        for (const std::shared_ptr<ITexture>& t : recorded_->Pictures())
+            if (renderer_->NeedsUpload(t)) return false;
+    return true;
+}
+
+bool Frontend::DrawWhole() {
+    engine::SceneRenderer::Record(*next_);
+    recorded_ = next_.get();
+    shownValid_ = false;
+    if (!renderer_->BeginFrame(next_->ClearColor())) return false;
+    next_->Replay(*renderer_);
+    renderer_->EndFrame();
+    return true;
 }
 
 bool Frontend::DrawIfChanged() {
     const bool slept = stillFrames_ >= kStillFramesBeforeIdle;
     engine::SceneRenderer::Record(*next_);
+    recorded_ = next_.get();
     if (pump_->TakeRedrawRequest()) shownValid_ = false;
     // Only the parts of the canvas that changed are drawn again; the rest stays from the frame on screen.
     std::vector<Rect> regions;
@@ -209,7 +254,7 @@ bool Frontend::DrawIfChanged() {
         next_->Replay(*renderer_);
     }
     renderer_->EndFrame();
-    std::swap(shown_, next_);
+    std::swap(shown_, next_);  // recorded_ stays on the frame just drawn, now shown_
     shownValid_ = true;
     return true;
 }
@@ -305,7 +350,10 @@ int Frontend::Bench(engine::ScriptRunner& runner) {
     // scene switches, and for a moment after, while the cover opens.
     std::string scene = engine::World::Current().ActiveScene();
     double changeUntil = -1;
+    int shownUploads = 0;  // pictures uploaded while drawing a change's frames that the cover did not hide
     engine_->onRender = [&] {
+        const bool hidden = CoverHidesScreen();
+        const int uploadsBefore = renderer_->Uploads();
         render();
         // The title as a player sees it: every picture it asked for drawn, the cover no longer over all of it.
         if (wholeTitleSeconds_ < 0 && engine::World::Current().ActiveScene() == "Title" &&
@@ -318,7 +366,10 @@ int Frontend::Bench(engine::ScriptRunner& runner) {
         const std::string& active = engine::World::Current().ActiveScene();
         if ((cover && cover->open) || active != scene) changeUntil = now + kChangeTailSeconds;
         scene = active;
-        if (now <= changeUntil) times_->changeSeconds.push_back(t);
+        if (now <= changeUntil) {
+            times_->changeSeconds.push_back(t);
+            if (!hidden) shownUploads += renderer_->Uploads() - uploadsBefore;
+        }
     };
     // The title frame: drawn at once, as a player's launch shows it.
     engine_->Frame(engine::Engine::kFixedStep);
@@ -348,6 +399,7 @@ int Frontend::Bench(engine::ScriptRunner& runner) {
     const std::vector<double>& change = times_->changeSeconds;
     const double worstChange = change.empty() ? 0 : *std::max_element(change.begin(), change.end());
     std::printf("  scene changes: %zu frames, worst %.2f ms\n", change.size(), worstChange * 1000);
+    std::printf("  pictures uploaded in scene-change frames the cover did not hide: %d\n", shownUploads);
     std::printf("  draw calls in the last frame: %d\n", renderer_->DrawCalls());
     Log::Info("Bench: first frame " + std::to_string(firstFrameSeconds_ * 1000) + " ms, median " +
               std::to_string(median * 1000) + " ms, worst " + std::to_string(worst * 1000) + " ms, worst in a change " +

@@ -58,8 +58,9 @@ public:
     // Pictures asked for (or fetched ahead) and not there yet; --bench times
     // the first frame that shows the title with all of them.
     std::function<size_t()> picturesOnTheWay;
-    // Pictures fetched ahead for the next screen and not shown yet: uploaded
-    // one a frame while the scene-change cover hides the screen.
+    // The pictures loaded now, those fetched ahead for the next screen first:
+    // the ones not uploaded yet are uploaded one a frame while the
+    // scene-change cover hides the screen.
     std::function<std::vector<std::shared_ptr<ITexture>>()> picturesAhead;
 
     // Hooks input routing and drawing into the engine's frames.
@@ -78,6 +79,15 @@ private:
     // Records the frame and draws and presents it only when it differs from
     // the one on screen (or the window lost its picture). True when drawn.
     bool DrawIfChanged();
+    // Records the frame and draws all of it (--bench).
+    bool DrawWhole();
+    // While the scene-change cover hides the screen: uploads one picture the
+    // next screen will show (fetched ahead, or drawn under the cover). True
+    // when it uploaded one.
+    bool UploadOneBehindTheCover();
+    // Whether the screen recorded last has every picture it asked for decoded
+    // and uploaded (the closed cover of a change waits for it).
+    bool ScreenReady() const;
 
     AppOptions options_;
     std::unique_ptr<engine::SdlRenderer> renderer_;
@@ -92,9 +102,11 @@ private:
     std::unique_ptr<struct FrameTimes> times_;
     std::unique_ptr<engine::DrawList> shown_;  // the frame on screen
     std::unique_ptr<engine::DrawList> next_;   // the frame being recorded
+    engine::DrawList* recorded_ = nullptr;     // the frame recorded last (drawn or not)
     bool shownValid_ = false;
     int stillFrames_ = 0;    // frames in a row that showed nothing new
     double lastInput_ = -1;  // when input last came (window loop clock)
     bool inputThisFrame_ = false;
     bool resting_ = false;
+    int sceneLoaded_ = 0;  // the scene-loaded handler that empties the kept frames
 };

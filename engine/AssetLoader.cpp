@@ -531,6 +531,13 @@ std::vector<std::shared_ptr<Texture>> AssetLoader::PrefetchedPictures() const {
     return out;
 }
 
+std::vector<std::shared_ptr<Texture>> AssetLoader::LoadedPictures() const {
+    std::vector<std::shared_ptr<Texture>> out = PrefetchedPictures();
+    for (std::shared_ptr<Texture>& t : state_->textures.All())
+        if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(std::move(t));
+    return out;
+}
+
 size_t AssetLoader::PicturesOnTheWay() const {
     const State& s = *state_;
     size_t n = s.decoding.size();

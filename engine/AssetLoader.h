@@ -94,6 +94,9 @@ public:
     // window uploads them to the renderer a few a frame while the cover is
     // closed, so the first frame of the new screen does not upload them all).
     std::vector<std::shared_ptr<Texture>> PrefetchedPictures() const;
+    // Every picture loaded now, the prefetched ones first (a screen may hold
+    // one it has not drawn yet: the window uploads those behind the cover too).
+    std::vector<std::shared_ptr<Texture>> LoadedPictures() const;
 
     struct State;
 

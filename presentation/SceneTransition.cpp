@@ -1,6 +1,7 @@
 #include "presentation/SceneTransition.h"
 
 #include "platform/Log.h"
+#include "platform/Routine.h"
 
 namespace {
 float Inverse(float seconds) { return seconds > 0 ? 1.0f / seconds : 1000.0f; }
@@ -110,9 +111,28 @@ Routine SceneTransition::WaitTurnRaycastTarget() {
     SetBlocking(false);
 }
 
+Routine SceneTransition::WaitScreenReady() {
+    co_await NextFrame();  // the new screen's parts that start in its first frame ask then
+    co_await WaitUntil([this, until = RoutineClock::RealTime() + settings.longestPictureWait] {
+        return !screenReady || screenReady() || RoutineClock::RealTime() >= until;
+    });
+    waitReady_ = {};
+    OpenOnNewScreen();
+}
+
 void SceneTransition::OnSceneLoaded(const std::string& sceneName) {
     if (!settings.openOnWake && !open) return;
     Log::Info("シーンを読み込みました: " + sceneName);
+    if (waitReady_) return;  // already waiting for this change's screen
+    // The launch's first screen is revealed at once, as before; a change waits for its screen's pictures.
+    if (open && screenReady) {
+        waitReady_ = StartCoroutine(WaitScreenReady());
+        return;
+    }
+    OpenOnNewScreen();
+}
+
+void SceneTransition::OpenOnNewScreen() {
     Open();
     if (waitLoadingScreen) {
         StopCoroutine(waitLoadingScreen);

@@ -10,7 +10,9 @@
 //   0       the cover starts closing and blocks touches
 //   s       the loading screen animates in, if the scene has not loaded yet
 //   d + l   the scene starts loading
-//   loaded  the cover opens (the loading screen animates out)
+//   loaded  the cover opens (the loading screen animates out); where pictures
+//           arrive late (see screenReady), once the new screen has them all
+//           ready to draw, or after settings.longestPictureWait
 //   +d      touches pass again
 #include "platform/Component.h"
 #include "platform/Ref.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "presentation/TransitionSettings.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +31,16 @@ public:
     using TransitionMethod = ::TransitionMethod;
 
     static inline Ref<SceneTransition> instance;
+
+    // Set by the frame loop where pictures decode after the screen asks for
+    // them (a window, the bench): whether the screen just built has every
+    // picture it asked for decoded and ready to draw. The cover of a change
+    // stays closed until it says so (at most settings.longestPictureWait), so
+    // the new screen is never seen half drawn and its first visible frames
+    // neither wait for nor upload its pictures. Not set (headless runs, where
+    // every picture is there a frame after it is asked for): the cover opens
+    // as soon as the scene has loaded.
+    static inline std::function<bool()> screenReady;
 
     // Set by the layout.
     Ref<GameObject> loadingScreen;
@@ -54,6 +67,7 @@ public:
     Routine WaitLoad(std::string sceneName);
     Routine WaitToShowLoadingScreen();
     Routine WaitTurnRaycastTarget();
+    Routine WaitScreenReady();
     void OnSceneLoaded(const std::string& sceneName);
 
     // Whether the cover keeps touches from the screen beneath.
@@ -67,6 +81,9 @@ public:
 private:
     static void Trigger(Animator* anim, const char* trigger, const char* opposite);
     void SetBlocking(bool block);
+    // Opens the cover over the screen just loaded and ends the loading screen.
+    void OpenOnNewScreen();
     int loadedHandler_ = 0;
     RoutineHandle waitRaycast_;
+    RoutineHandle waitReady_;
 };

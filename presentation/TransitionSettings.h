@@ -16,6 +16,9 @@ struct TransitionSettings {
     // The loading screen shows only when a change takes longer than this.
     float timeToShowLoadingScreen = 0.6f;
     float loadingScreenTransitionDuration = 0.25f;
+    // Where pictures decode after the new screen asks for them, the longest
+    // the closed cover waits for them before it opens anyway.
+    float longestPictureWait = 1.0f;
     // Open the cover after every scene load, also loads that did not close it
     // (the first screen is revealed this way).
     bool openOnWake = true;

@@ -368,5 +368,14 @@ double DrawList::Pixels() const {
     return sum;
 }
 
+std::vector<std::shared_ptr<ITexture>> DrawList::Pictures() const {
+    std::vector<std::shared_ptr<ITexture>> out;
+    for (const Op& op : ops_)
+        if (op.kind == Kind::Sprite && op.sprite.texture &&
+            std::find(out.begin(), out.end(), op.sprite.texture) == out.end())
+            out.push_back(op.sprite.texture);
+    return out;
+}
+
 bool DrawList::SameAs(const DrawList& other) const { return clear_ == other.clear_ && ops_ == other.ops_; }
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "platform/Renderer.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
     bool ChangesOnlyFrom(const DrawList& shown, const std::function<bool(const void*)>& paced) const;
     // The object the calls recorded from now on are drawn for (nullptr: none).
     void SetSource(const void* source) { source_ = source; }
+    // The pictures the recorded calls draw (covered ones too), each once, in
+    // the order they are first drawn.
+    std::vector<std::shared_ptr<ITexture>> Pictures() const;
     // Index of the first call Replay draws (everything before it is covered).
     size_t FirstVisible() const;
     // The canvas pixels the recorded calls fill or copy: their rectangles

@@ -481,7 +481,10 @@ SDL_Texture* SdlRenderer::Prepare(const std::shared_ptr<ITexture>& texture) {
     if (!t) return nullptr;
     bool fresh = !t->IsUploadedTo(renderer_);
     SDL_Texture* g = t->Upload(renderer_);
-    if (fresh && g && t != white_) uploaded_.push_back(t);
+    if (fresh && g && t != white_) {
+        uploaded_.push_back(t);
+        ++uploads_;
+    }
     return g;
 }
 
@@ -489,6 +492,11 @@ bool SdlRenderer::UploadAhead(const std::shared_ptr<ITexture>& texture) {
     auto t = std::dynamic_pointer_cast<Texture>(texture);
     if (!t || t->IsUploadedTo(renderer_)) return false;
     return Prepare(texture) != nullptr;
+}
+
+bool SdlRenderer::NeedsUpload(const std::shared_ptr<ITexture>& texture) const {
+    const auto* t = dynamic_cast<const Texture*>(texture.get());
+    return t && t != white_.get() && !t->IsUploadedTo(renderer_) && t->HasPixels();
 }
 
 void SdlRenderer::DrawSprite(const Sprite& sprite, const QuadDraw& q) {

@@ -84,6 +84,9 @@ public:
     // screen, so the first frame of the next screen does not pay for every
     // upload at once); false when it was uploaded already or is not ours.
     bool UploadAhead(const std::shared_ptr<ITexture>& texture);
+    // Whether drawing this picture would upload it first (ours, with its
+    // pixels, and not uploaded to this renderer yet).
+    bool NeedsUpload(const std::shared_ptr<ITexture>& texture) const;
     Vector2 WindowToCanvas(Vector2 windowPoint) const override { return letterbox_.WindowToCanvas(windowPoint); }
 
     // Starts a frame that redraws only region of the canvas (window only: the
@@ -110,6 +113,8 @@ public:
     TextRenderer& Text() { return *text_; }
     // Draw calls issued since the last BeginFrame (frame report).
     int DrawCalls() const { return drawCalls_; }
+    // Pictures uploaded so far (frame report).
+    int Uploads() const { return uploads_; }
 
 private:
     SdlRenderer() = default;
@@ -151,5 +156,6 @@ private:
     std::map<int, SDL_Texture*> corners_;
     std::vector<Rect> clips_;
     int drawCalls_ = 0;
+    int uploads_ = 0;
 };
 }  // namespace engine

@@ -59,6 +59,8 @@ public:
     // The renderer's copy, uploaded on first use. Engine renderer only.
     SDL_Texture* Upload(SDL_Renderer* renderer);
     bool IsUploadedTo(SDL_Renderer* renderer) const { return gpu_ && owner_ == renderer; }
+    // Whether the decoded pixels are still here (an upload can be made from them).
+    bool HasPixels() const { return surface_ != nullptr; }
     // Frees the copy made by renderer (the renderer calls it before it goes away).
     void ReleaseUpload(SDL_Renderer* renderer);
 

@@ -31,4 +31,10 @@ size_t TextureCache::ReleaseUnused(const std::set<std::string>& keep) {
     }
     return n;
 }
+std::vector<std::shared_ptr<Texture>> TextureCache::All() const {
+    std::vector<std::shared_ptr<Texture>> out;
+    out.reserve(textures_.size());
+    for (const auto& [path, texture] : textures_) out.push_back(texture);
+    return out;
+}
 }  // namespace engine

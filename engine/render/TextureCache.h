@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 // Decoded pictures by file path. A picture is decoded once and shared by every
@@ -26,6 +27,8 @@ public:
     // paths in keep (asked for and about to be handed out); returns how many.
     size_t ReleaseUnused(const std::set<std::string>& keep = {});
     size_t Size() const { return textures_.size(); }
+    // Every cached picture.
+    std::vector<std::shared_ptr<Texture>> All() const;
 
 private:
     std::map<std::string, std::shared_ptr<Texture>> textures_;

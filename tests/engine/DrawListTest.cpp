@@ -385,3 +385,38 @@ TEST_F(DrawListTest, AnUploadedPictureCanDropItsPixelsAndStillDraws) {
     EXPECT_EQ(shot->Pixel(540, 960), Color(0, 0, 1));
 }
 }  // namespace
+
+namespace {
+// Behind the scene-change cover the frame loop uploads what the hidden screen
+// draws: the frame lists each picture once, covered ones too, and the
+// renderer says which of them drawing would still upload.
+TEST_F(DrawListTest, AFrameListsItsPicturesOnceAndTheRendererSaysWhichStillNeedAnUpload) {
+    const Sprite a = Picture(Color(1, 0, 0)), b = Picture(Color(0, 1, 0, 0.5f)), cover = Picture(Color(0, 0, 1));
+    after->BeginFrame(Color::White());
+    after->DrawSprite(a, At({10, 10, 8, 8}));
+    after->FillRect({0, 0, 50, 50}, Color(1, 1, 0));
+    after->DrawSprite(b, At({20, 20, 8, 8}));
+    after->DrawSprite(Sprite{}, At({30, 30, 8, 8}));  // a plain quad has no picture
+    after->DrawSprite(a, At({40, 40, 8, 8}));
+    after->DrawSprite(cover, At({0, 0, 1080, 1920}));  // hides everything before it
+    EXPECT_EQ(after->Pictures(), (std::vector<std::shared_ptr<ITexture>>{a.texture, b.texture, cover.texture}));
+
+    EXPECT_TRUE(renderer->NeedsUpload(a.texture));
+    EXPECT_TRUE(renderer->UploadAhead(a.texture));
+    EXPECT_FALSE(renderer->NeedsUpload(a.texture));
+    EXPECT_FALSE(renderer->UploadAhead(a.texture));  // once is enough
+    EXPECT_TRUE(renderer->NeedsUpload(b.texture));
+    EXPECT_FALSE(renderer->NeedsUpload(nullptr));
+
+    // A picture whose pixels went with its upload to another renderer cannot be uploaded here.
+    engine::Texture::KeepPixelsAfterUpload(false);
+    EXPECT_TRUE(renderer->UploadAhead(cover.texture));
+    engine::Texture::KeepPixelsAfterUpload(true);
+    engine::SdlRenderer::Options o;
+    o.headless = true;
+    auto other = engine::SdlRenderer::Create(o);
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->NeedsUpload(cover.texture));
+    EXPECT_TRUE(other->NeedsUpload(b.texture));
+}
+}  // namespace

@@ -484,4 +484,47 @@ TEST_F(SceneNavigationTest, TouchesStayBlockedWhenANewChangeStartsWhileTheCoverO
     ASSERT_GE(RunUntil([&] { return Active() == "Gacha" && !transition->BlocksTouches(); }), 0);
 }
 
+TEST_F(SceneNavigationTest, WherePicturesArriveLateTheCoverOpensOnceTheNewScreenHasThem) {
+    bool ready = false;
+    int asked = 0;
+    SceneTransition::screenReady = [&] {
+        ++asked;
+        return ready;
+    };
+    struct Unset {
+        ~Unset() { SceneTransition::screenReady = nullptr; }
+    } unset;
+    StartAtTitle();  // the launch's first screen is revealed at once, as before
+    EXPECT_EQ(asked, 0);
+    const double longest = transition->settings.longestPictureWait;
+    struct Case {
+        Scenes to;
+        double readyAfter;  // seconds after the new scene has loaded
+        double opensAfter;
+    };
+    // Ready after a moment: the cover opens then; never ready: it opens after the longest wait.
+    for (const Case c : {Case{Scenes::Home, 0.2, 0.2}, Case{Scenes::Gacha, 60, longest}}) {
+        ready = false;
+        SVC::Scene().LoadScene(c.to);
+        ASSERT_GE(RunUntil([&] { return Active() == SceneName(c.to); }), 0);
+        const double loaded = Now();
+        double opened = -1;
+        while (opened < 0 && Now() - loaded < longest + 1) {
+            if (Now() - loaded >= c.readyAfter - 1e-9) ready = true;
+            engine.Frame();
+            if (CoverState() != "Closed") {
+                opened = Now() - loaded;
+            } else {
+                EXPECT_TRUE(transition->open);
+                EXPECT_TRUE(transition->BlocksTouches());
+            }
+        }
+        EXPECT_NEAR(opened, c.opensAfter, 2 * kFrame + 1e-6) << SceneName(c.to);
+        EXPECT_EQ(CoverState(), "FillOut");
+        EXPECT_FALSE(transition->open);
+        ASSERT_GE(RunUntil([&] { return !transition->BlocksTouches() && CoverState() == "Opened"; }), 0);
+    }
+    EXPECT_GT(asked, 0);
+}
+
 }  // namespace
