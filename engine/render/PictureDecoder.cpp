@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -54,7 +56,12 @@ void PictureDecoder::Run() {
         ~SdlThreadData() { SDL_TLSCleanup(); }
     } sdlThreadData;
 #ifdef __linux__
-    // Decoding gives way to the main thread, so the frames (the launch's first one too) keep their pace.
+    // Decoding gives way to the main thread, so the frames (the launch's first one too) keep their pace:
+    // a worker woken by a new picture waits for the main thread's time slice to end instead of taking it
+    // over in the middle of a frame (batch scheduling), and runs a little below it.
+    sched_param batch{};
+    batch.sched_priority = 0;
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
 #endif
     while (true) {
