@@ -2,7 +2,9 @@
 # The game in a window on a virtual display, whose OpenGL is rasterised by the
 # processor: the window shows the software canvas and the game process never
 # maps the OpenGL driver (the renderer check runs in a child process). With
-# window.present "gpu" the same display is drawn through OpenGL.
+# window.present "gpu" the same display is drawn through OpenGL. A driver that
+# cannot even be loaded (which ends a process with an X error) ends only the
+# check: the window opens on the software canvas.
 # usage: WindowGraphicsDriver.sh TAVLO WORK
 set -u
 tavlo=$1
@@ -22,7 +24,7 @@ window() {
   local name=$1 settings=$2 dir=$work/$1
   mkdir -p "$dir"
   echo "$settings" >"$dir/settings.json"
-  "$tavlo" --data-dir "$dir/data" --settings "$dir/settings.json" --run-seconds 60 >"$dir/stdout" 2>&1 &
+  env "${@:3}" "$tavlo" --data-dir "$dir/data" --settings "$dir/settings.json" --run-seconds 60 >"$dir/stdout" 2>&1 &
   local pid=$!
   for _ in $(seq 600); do
     grep -q "Window loop started" "$dir/data/tavlo.log" 2>/dev/null && break
@@ -65,6 +67,14 @@ if window gpu '{"window": {"present": "gpu"}}'; then
   # the maps above would have seen it).
   if grep -q "Renderer: opengl" "$log" && ! grep -Eq "$driver" "$work/gpu.maps"; then
     echo "FAIL gpu: drawn through OpenGL but no driver seen in the maps"
+    status=1
+  fi
+fi
+if window broken '{"window": {"present": "auto"}}' LIBGL_DRIVERS_PATH="$work/no-drivers"; then
+  log=$work/broken/data/tavlo.log
+  grep -q "Renderer: software canvas" "$log" || { echo "FAIL broken: no software canvas"; status=1; }
+  if grep -Eq "$driver" "$work/broken.maps"; then
+    echo "FAIL broken: the game mapped an OpenGL driver"
     status=1
   fi
 fi
