@@ -42,17 +42,20 @@ window() {
   fi
 }
 
+usable_driver=0
 if window auto '{"window": {"present": "auto"}}'; then
   log=$work/auto/data/tavlo.log
-  if grep -q "Window renderer check: software" "$log"; then
+  if grep -q "Window renderer check: gpu" "$log"; then
+    echo "this display's OpenGL is a graphics card: nothing to check"
+  elif grep -q "Window renderer check" "$log"; then
+    # A software rasteriser, or (on a machine without one) no usable driver at all.
+    grep -q "Window renderer check: software" "$log" && usable_driver=1
     grep -q "Renderer: software canvas" "$log" || { echo "FAIL auto: no software canvas"; status=1; }
     if grep -Eq "$driver" "$work/auto.maps"; then
       echo "FAIL auto: the game mapped the OpenGL driver it does not draw with:"
       grep -E "$driver" "$work/auto.maps" | awk '{print $6}' | sort -u
       status=1
     fi
-  elif grep -q "Window renderer check: gpu" "$log"; then
-    echo "this display's OpenGL is a graphics card: nothing to check"
   else
     echo "FAIL auto: no answer from the renderer check"
     grep -Ei "renderer|graphics" "$log"
@@ -60,7 +63,8 @@ if window auto '{"window": {"present": "auto"}}'; then
   fi
 fi
 
-if window gpu '{"window": {"present": "gpu"}}'; then
+# "gpu" is the player's own choice: it needs a driver that loads.
+if [ $usable_driver = 1 ] && window gpu '{"window": {"present": "gpu"}}'; then
   log=$work/gpu/data/tavlo.log
   grep -q "Window renderer check" "$log" && { echo "FAIL gpu: the setting should skip the check"; status=1; }
   # Where OpenGL can be had at all, the window draws with it (and the look at
@@ -70,6 +74,7 @@ if window gpu '{"window": {"present": "gpu"}}'; then
     status=1
   fi
 fi
+
 if window broken '{"window": {"present": "auto"}}' LIBGL_DRIVERS_PATH="$work/no-drivers"; then
   log=$work/broken/data/tavlo.log
   grep -q "Renderer: software canvas" "$log" || { echo "FAIL broken: no software canvas"; status=1; }
