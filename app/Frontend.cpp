@@ -84,7 +84,7 @@ struct FrameTimes {
 
 std::unique_ptr<engine::RendererProbe> Frontend::StartRendererProbe(const AppOptions& options,
                                                                     const Settings& settings) {
-    if (options.headless || options.bench) return nullptr;
+    if (options.headless || options.bench || !engine::SdlRenderer::HasDisplay()) return nullptr;
     if (engine::SdlRenderer::PresentFromName(settings.String("window.present", "auto")) != engine::WindowPresent::Auto)
         return nullptr;
     const std::string exe = engine::InstallLayout::Executable();

@@ -20,14 +20,6 @@ namespace {
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
 SDL_Color ToSdl(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
-bool HasDisplay() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && *driver) return std::string(driver) != "dummy" && std::string(driver) != "offscreen";
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
-
 // Whole-pixel edges, so neighbouring pieces meet without gaps or overlaps.
 SDL_Rect Snap(const Rect& r) {
     int x0 = static_cast<int>(std::lround(r.x)), y0 = static_cast<int>(std::lround(r.y));
@@ -43,6 +35,14 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 }  // namespace
+
+bool SdlRenderer::HasDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver) return std::string(driver) != "dummy" && std::string(driver) != "offscreen";
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::Create(const Options& options) {
     if (!options.headless) {

@@ -63,6 +63,8 @@ public:
     // (or when no window can be made) it falls back to headless and logs why.
     // nullptr (and an error in the log) only when even the offscreen canvas fails.
     static std::unique_ptr<SdlRenderer> Create(const Options& options);
+    // Whether Create would try a window (a display, and SDL not told to draw offscreen).
+    static bool HasDisplay();
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
