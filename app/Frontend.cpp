@@ -224,6 +224,17 @@ bool Frontend::DrawIfChanged() {
     engine::SceneRenderer::Record(*next_);
     recorded_ = next_.get();
     if (pump_->TakeRedrawRequest()) shownValid_ = false;
+    const engine::World& world = engine::World::Current();
+    const float windowScale = renderer_->CurrentLetterbox().Scale();
+    if (shownValid_ && !inputThisFrame_ && !world.AmbientRest() && windowScale > 0) {
+        // An ambient loop's step that moves nothing of it by a whole pixel of
+        // the window waits (whole) until its moves add up to one; a resting
+        // screen draws its last steps exactly.
+        next_->HoldSmallMoves(
+            *shown_,
+            [&world](const void* source) { return world.PacedRootOf(*static_cast<const GameObject*>(source)); },
+            1.0f / windowScale);
+    }
     // Only the parts of the canvas that changed are drawn again; the rest stays from the frame on screen.
     std::vector<Rect> regions;
     const bool partial = shownValid_ && next_->ChangedRegions(*shown_, &regions);
@@ -234,7 +245,6 @@ bool Frontend::DrawIfChanged() {
     // A step of the ambient loops alone, after a still screen (no input, nothing else
     // moved): the next change is their next step, so the loop may sleep until then
     // instead of watching the frames in between.
-    const engine::World& world = engine::World::Current();
     const bool pacedStep =
         partial && slept && !inputThisFrame_ && next_->ChangesOnlyFrom(*shown_, [&world](const void* source) {
             return world.PosedAtPace(*static_cast<const GameObject*>(source));

@@ -405,11 +405,13 @@ void World::NotePacedPose(const GameObject* root) {
         pacedPoses_.push_back(root);
 }
 
-bool World::PosedAtPace(const GameObject& obj) const {
-    if (pacedPoses_.empty()) return false;
+const GameObject* World::PacedRootOf(const GameObject& obj) const {
+    if (pacedPoses_.empty()) return nullptr;
+    const GameObject* root = nullptr;  // the outermost: a blink inside a breath moves with the breath
     for (const Transform* t = &obj.transform(); t; t = t->parent())
-        if (std::find(pacedPoses_.begin(), pacedPoses_.end(), &t->gameObject()) != pacedPoses_.end()) return true;
-    return false;
+        if (std::find(pacedPoses_.begin(), pacedPoses_.end(), &t->gameObject()) != pacedPoses_.end())
+            root = &t->gameObject();
+    return root;
 }
 
 double World::SecondsToNextTimer(double limit) const {

@@ -106,7 +106,10 @@ public:
     void NotePacedPose(const GameObject* root);
     // Whether obj lies under an object posed at its own rate this frame: a
     // change of its picture is then a paced step, which wants no frames after it.
-    bool PosedAtPace(const GameObject& obj) const;
+    bool PosedAtPace(const GameObject& obj) const { return PacedRootOf(obj) != nullptr; }
+    // The outermost object posed at its own rate this frame that obj lies
+    // under (or is); nullptr: none.
+    const GameObject* PacedRootOf(const GameObject& obj) const;
 
 private:
     World() = default;

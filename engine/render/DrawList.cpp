@@ -355,6 +355,47 @@ bool DrawList::ChangesOnlyFrom(const DrawList& shown, const std::function<bool(c
     return any;
 }
 
+bool DrawList::HoldSmallMoves(const DrawList& shown, const std::function<const void*(const void*)>& groupOf,
+                              float limit) {
+    if (!(clear_ == shown.clear_) || ops_.size() != shown.ops_.size()) return false;
+    struct Group {
+        const void* key;
+        bool small = true;
+        std::vector<size_t> calls;
+    };
+    std::vector<Group> groups;
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        const Op& now = ops_[i];
+        const Op& before = shown.ops_[i];
+        if (now == before) continue;
+        const void* key = now.source ? groupOf(now.source) : nullptr;
+        if (!key) continue;
+        auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) { return x.key == key; });
+        if (g == groups.end()) g = groups.insert(groups.end(), Group{key, true, {}});
+        g->calls.push_back(i);
+        // Only an upright picture that moved, or grew, and nothing else.
+        bool small = now.kind == Kind::Sprite && before.kind == Kind::Sprite && now.quad.rotation == 0 &&
+                     now.quad.fillMethod == FillMethod::None && !now.quad.sliced;
+        if (small) {
+            Op moved = now;
+            moved.quad.dest = before.quad.dest;
+            const Rect& a = now.quad.dest;
+            const Rect& b = before.quad.dest;
+            const float move = std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.x + a.w - b.x - b.w),
+                                         std::fabs(a.y + a.h - b.y - b.h)});
+            small = moved == before && move < limit;
+        }
+        g->small = g->small && small;
+    }
+    bool held = false;
+    for (const Group& g : groups) {
+        if (!g.small) continue;
+        for (size_t i : g.calls) ops_[i] = shown.ops_[i];
+        held = true;
+    }
+    return held;
+}
+
 double DrawList::Pixels() const {
     const Vector2 c = CanvasSize();
     double sum = 0;

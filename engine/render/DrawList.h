@@ -45,6 +45,12 @@ public:
     // a call without a source never counts). False when the frames differ in a
     // way only a whole redraw covers, or when nothing differs.
     bool ChangesOnlyFrom(const DrawList& shown, const std::function<bool(const void*)>& paced) const;
+    // Keeps from shown (the frame on screen) the calls of every group whose
+    // change since is a move of less than limit canvas pixels: upright
+    // pictures, otherwise the same, none of whose edges moved that far. The
+    // group of a call is groupOf its source (nullptr: in none). A group is
+    // kept or taken whole, so its pieces never part. False when nothing is kept.
+    bool HoldSmallMoves(const DrawList& shown, const std::function<const void*(const void*)>& groupOf, float limit);
     // The object the calls recorded from now on are drawn for (nullptr: none).
     void SetSource(const void* source) { source_ = source; }
     // The pictures the recorded calls draw (covered ones too), each once, in

@@ -113,6 +113,50 @@ TEST_F(DrawListTest, ChangesAreTracedToWhatTheyWereDrawnFor) {
     }
 }
 
+// A figure whose pieces moved less than the limit (a window pixel) since the
+// frame on screen keeps its old place, all pieces together; one that moved
+// farther, or changed otherwise, is taken whole; other figures decide apart.
+TEST_F(DrawListTest, SmallMovesOfAFigureWaitUntilTheyAddUpAndThePiecesStayTogether) {
+    const Sprite pic = Picture(Color(1, 1, 0));
+    const int figure = 1, other = 2;
+    const int head = 10, body = 11, box = 20;  // the pieces' own objects
+    auto groupOf = [&](const void* piece) -> const void* { return piece == &box ? &other : &figure; };
+    struct Case {
+        const char* what;
+        float headMove, bodyMove, bodyTurn, boxMove;
+        bool figureHeld, boxHeld;
+    } cases[] = {
+        {"both pieces a little", 1.5f, 0.5f, 0, 0, true, false},
+        {"one piece far enough", 1.5f, 2.5f, 0, 0, false, false},
+        {"one piece turned", 0.5f, 0, 3, 0, false, false},
+        {"each figure its own way", 0.5f, 0.5f, 0, 2.5f, true, false},
+        {"everything a little", 0.5f, 0.5f, 0, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto record = [&](engine::DrawList& l, bool moved) {
+            l.Clear(Color::White());
+            l.SetSource(&head);
+            l.DrawSprite(pic, At({100 + (moved ? c.headMove : 0), 100, 80, 80}));
+            l.SetSource(&body);
+            l.DrawSprite(pic, At({100, 200 + (moved ? c.bodyMove : 0), 80, 200}, moved ? c.bodyTurn : 0));
+            l.SetSource(&box);
+            l.DrawSprite(pic, At({600, 100 + (moved ? c.boxMove : 0), 80, 80}));
+        };
+        record(*before, false);
+        record(*after, true);
+        const bool anyHeld = c.figureHeld || c.boxHeld;
+        EXPECT_EQ(after->HoldSmallMoves(*before, groupOf, 2.0f), anyHeld);
+        std::vector<Rect> regions;
+        ASSERT_TRUE(after->ChangedRegions(*before, &regions));
+        // What is held no longer differs from the frame on screen.
+        const bool figureShows = std::any_of(regions.begin(), regions.end(), [](const Rect& r) { return r.x < 400; });
+        const bool boxShows = std::any_of(regions.begin(), regions.end(), [](const Rect& r) { return r.x >= 400; });
+        EXPECT_EQ(figureShows, !c.figureHeld);
+        EXPECT_EQ(boxShows, !c.boxHeld && c.boxMove > 0);
+    }
+}
+
 TEST_F(DrawListTest, TheChangedRegionCoversTheOldAndTheNewPlace) {
     const Sprite pic = Picture(Color(0, 0, 1));
     TextStyle style;
