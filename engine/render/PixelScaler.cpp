@@ -58,9 +58,25 @@ PixelRect PixelScaler::Covering(const PixelRect& srcRect) const {
     return Intersect(Intersect({x0, y0, x1 - x0, y1 - y0}, place_), {0, 0, dst_.width, dst_.height});
 }
 
+// The average of two pixels, each byte rounded down: Mix at half weight, four bytes at once.
+inline uint32_t Half(uint32_t a, uint32_t b) { return (a & b) + (((a ^ b) >> 1) & 0x7f7f7f7fu); }
+
 void PixelScaler::Scale(const PixelRect& wanted) const {
     const PixelRect part = Intersect(Intersect(wanted, place_), {0, 0, dst_.width, dst_.height});
     if (part.Empty() || src_.width <= 0 || src_.height <= 0) return;
+    if (place_.w * 2 == src_.width && place_.h * 2 == src_.height) {
+        // Exactly half the size (a window of half the canvas): every output pixel
+        // samples the middle of a 2 x 2 block, so the taps are the block itself.
+        for (int y = part.y; y < part.y + part.h; ++y) {
+            const int row = 2 * (y - place_.y);
+            const uint32_t* top = Row(src_, row);
+            const uint32_t* bottom = Row(src_, row + 1);
+            uint32_t* out = const_cast<uint32_t*>(Row(dst_, y)) + part.x;
+            for (int x = 0, column = 2 * (part.x - place_.x); x < part.w; ++x, column += 2)
+                out[x] = Half(Half(top[column], top[column + 1]), Half(bottom[column], bottom[column + 1]));
+        }
+        return;
+    }
     std::vector<Tap> columns(static_cast<size_t>(part.w));
     for (int x = 0; x < part.w; ++x) columns[x] = TapAt(part.x + x - place_.x, place_.w, src_.width);
     for (int y = part.y; y < part.y + part.h; ++y) {

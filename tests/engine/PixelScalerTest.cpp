@@ -43,6 +43,24 @@ TEST(PixelScalerTest, HalvingAveragesEachTwoByTwoBlock) {
     EXPECT_EQ(dst.At(1, 0), 0xff808080u);
 }
 
+// Halving mixes each pair of columns, then the two rows, at equal weight, each
+// byte rounded down at every step, as the bilinear filter does at any other size.
+TEST(PixelScalerTest, HalvingRoundsEveryByteAsTheFilterDoes) {
+    Picture src = Noise(64, 48);
+    Picture dst(32, 24);
+    PixelScaler(src.Rows(), dst.Rows(), {0, 0, 32, 24}).Scale({0, 0, 32, 24});
+    int wrong = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 32; ++x)
+            for (int shift = 0; shift < 32; shift += 8) {
+                auto byte = [&](int sx, int sy) { return (src.At(sx, sy) >> shift) & 0xffu; };
+                const uint32_t upper = (byte(2 * x, 2 * y) + byte(2 * x + 1, 2 * y)) / 2;
+                const uint32_t lower = (byte(2 * x, 2 * y + 1) + byte(2 * x + 1, 2 * y + 1)) / 2;
+                wrong += ((dst.At(x, y) >> shift) & 0xffu) != (upper + lower) / 2;
+            }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(PixelScalerTest, APartScaledAloneMatchesTheWholePicture) {
     struct Case {
         const char* name;
