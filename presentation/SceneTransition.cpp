@@ -3,6 +3,8 @@
 #include "platform/Log.h"
 #include "platform/Routine.h"
 
+#include <cmath>
+
 namespace {
 float Inverse(float seconds) { return seconds > 0 ? 1.0f / seconds : 1000.0f; }
 }  // namespace
@@ -112,11 +114,18 @@ Routine SceneTransition::WaitTurnRaycastTarget() {
 }
 
 Routine SceneTransition::WaitScreenReady() {
+    const double since = RoutineClock::RealTime();
     co_await NextFrame();  // the new screen's parts that start in its first frame ask then
-    co_await WaitUntil([this, until = RoutineClock::RealTime() + settings.longestPictureWait] {
+    co_await WaitUntil([this, until = since + settings.longestPictureWait] {
         return !screenReady || screenReady() || RoutineClock::RealTime() >= until;
     });
     waitReady_ = {};
+    const bool ready = !screenReady || screenReady();
+    const std::string waited = std::to_string(std::lround((RoutineClock::RealTime() - since) * 1000)) + " ms";
+    if (ready)
+        Log::Info("The new screen's pictures are ready after " + waited + ": the cover opens");
+    else
+        Log::Warning("The new screen's pictures are not all ready after " + waited + ": the cover opens anyway");
     OpenOnNewScreen();
 }
 

@@ -525,6 +525,8 @@ TEST_F(SceneNavigationTest, WherePicturesArriveLateTheCoverOpensOnceTheNewScreen
         ASSERT_GE(RunUntil([&] { return !transition->BlocksTouches() && CoverState() == "Opened"; }), 0);
     }
     EXPECT_GT(asked, 0);
+    EXPECT_TRUE(tp.log.Contains("pictures are ready after 2"));  // 200 ms (frames of 1/60 s)
+    EXPECT_TRUE(tp.log.Contains("pictures are not all ready after 10"));
 }
 
 }  // namespace
