@@ -47,6 +47,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -148,31 +150,21 @@ int RunGame(const AppOptions& opt) {
     assets.DecodeInBackground(!opt.headless || opt.bench, std::thread::hardware_concurrency() > 1 ? 2 : 1);
     assets.Prefetch(TitlePictures());
     // Every text is Japanese first: without a font that draws kana and kanji
-    // the game would show no text at all, so it does not start (before the
-    // save is opened).
-    const engine::FontLocator::Fonts fonts =
-        engine::FontLocator::Find(settings.String("font.regular"), settings.String("font.bold"));
-    if (fonts.regular.empty()) {
-        std::fprintf(stderr, "tavlo: %s\n", engine::FontLocator::kNoFontMessage);
-        return 2;
-    }
-    auto opened = engine::SqliteSaveStore::Open(opt.dataDir + "/save.db");
-    if (!opened.report.Ok()) {
-        // A save that cannot be written at all is told by the save watch, with the others.
-        // The notice reads in the language of every other text: the
-        // settings' choice, else the system locale's.
-        const bool ja = TranslateCore::ResolveLanguage(settings.String("language"), TranslateCore::SystemLocale()) ==
-                        TranslateType::Japanese;
-        if (opened.report.movedAside) Notices::Add(opened.report.PlayerMessage(ja));
-        std::fprintf(stderr, "tavlo: %s\n", opened.report.reason.c_str());
-        if (opened.report.newerFormat) {
-            // Playing on would start a new game beside the player's newer progress: refuse.
-            Log::Error("The game does not start: " + opened.report.reason);
-            std::fprintf(stderr, "tavlo: %s\n", opened.report.PlayerMessage(ja).c_str());
-            Platform::Reset();
-            return 2;
-        }
-    }
+    // the game would show no text at all, so it does not start (and the save
+    // is not opened). The look-up and then the save's opening run on a worker
+    // beside the rest of the start-up.
+    std::promise<engine::FontLocator::Fonts> fontsFound;
+    std::future<engine::FontLocator::Fonts> fontsFuture = fontsFound.get_future();
+    std::future<std::optional<engine::SqliteSaveStore::OpenResult>> saveFuture = std::async(
+        std::launch::async, [&settings, path = opt.dataDir + "/save.db", found = std::move(fontsFound)]() mutable {
+            std::optional<engine::SqliteSaveStore::OpenResult> save;
+            engine::FontLocator::Fonts fonts =
+                engine::FontLocator::Find(settings.String("font.regular"), settings.String("font.bold"));
+            const bool haveFont = !fonts.regular.empty();
+            found.set_value(std::move(fonts));
+            if (haveFont) save = engine::SqliteSaveStore::Open(path);
+            return save;
+        });
 
     engine::GameClock clock(engine::GameClock::SystemLocalNow().AddSeconds(opt.clockOffset));
     const uint64_t seed = opt.seed ? *opt.seed : std::random_device{}();
@@ -180,9 +172,6 @@ int RunGame(const AppOptions& opt) {
     // The outside services are local stand-ins, so the network counts as reachable
     // unless the settings say otherwise.
     engine::DesktopAppInfo app(TAVLO_VERSION, opt.dataDir, settings.Bool("network.online", true));
-    standins::JsonlAnalytics analytics(opt.dataDir + "/analytics.jsonl");
-    standins::LocalGameBackend backend(opt.dataDir + "/backend.db", standins::LocalGameBackend::OptionsFrom(settings));
-    standins::LocalDataStore dataStore(opt.dataDir + "/datastore.db", standins::LocalDataStore::OptionsFrom(settings));
     // With "backend.url" / "datastore.url" the game talks to tavlo-server instead of the stand-ins.
     net::HttpClient::Options http;
     http.connectTimeoutMs = std::max(1, settings.Int("server.connectTimeoutMs", http.connectTimeoutMs));
@@ -217,13 +206,45 @@ int RunGame(const AppOptions& opt) {
     standins::HouseAdNetwork ads(standins::HouseAdNetwork::OptionsFrom(settings));
     standins::OutboxShare share(opt.dataDir + "/outbox");
 
-    Frontend frontend(opt, settings, fonts, std::move(rendererProbe));
+    // Offscreen, the renderer is made while the fonts are looked up; a window
+    // opens only once the game is sure to start (a font found, the save usable).
+    std::optional<Frontend> made;
+    if (opt.headless || opt.bench) made.emplace(opt, settings);
+    const engine::FontLocator::Fonts fonts = fontsFuture.get();
+    if (fonts.regular.empty()) {
+        std::fprintf(stderr, "tavlo: %s\n", engine::FontLocator::kNoFontMessage);
+        return 2;
+    }
+    std::optional<engine::SqliteSaveStore::OpenResult> save = saveFuture.get();
+    engine::SqliteSaveStore::OpenResult& opened = *save;
+    if (!opened.report.Ok()) {
+        // A save that cannot be written at all is told by the save watch, with the others.
+        // The notice reads in the language of every other text: the
+        // settings' choice, else the system locale's.
+        const bool ja = TranslateCore::ResolveLanguage(settings.String("language"), TranslateCore::SystemLocale()) ==
+                        TranslateType::Japanese;
+        if (opened.report.movedAside) Notices::Add(opened.report.PlayerMessage(ja));
+        std::fprintf(stderr, "tavlo: %s\n", opened.report.reason.c_str());
+        if (opened.report.newerFormat) {
+            // Playing on would start a new game beside the player's newer progress: refuse.
+            Log::Error("The game does not start: " + opened.report.reason);
+            std::fprintf(stderr, "tavlo: %s\n", opened.report.PlayerMessage(ja).c_str());
+            Platform::Reset();
+            return 2;
+        }
+    }
+    Frontend& frontend = made ? *made : made.emplace(opt, settings, std::move(rendererProbe));
+    frontend.UseFonts(fonts);
     frontend.onHiddenChanged = [&audio](bool hidden) { audio.SetSuspended(hidden); };
     frontend.picturesOnTheWay = [&assets] { return assets.PicturesOnTheWay(); };
     frontend.picturesAhead = [&assets] {
         std::vector<std::shared_ptr<engine::Texture>> ahead = assets.LoadedPictures();
         return std::vector<std::shared_ptr<ITexture>>(ahead.begin(), ahead.end());
     };
+    // The stand-ins open their databases on workers of their own; the first request waits for them.
+    standins::JsonlAnalytics analytics(opt.dataDir + "/analytics.jsonl");
+    standins::LocalGameBackend backend(opt.dataDir + "/backend.db", standins::LocalGameBackend::OptionsFrom(settings));
+    standins::LocalDataStore dataStore(opt.dataDir + "/datastore.db", standins::LocalDataStore::OptionsFrom(settings));
     engine::SceneCapture capture(frontend.Renderer());
     services.renderer = frontend.Renderer();
     services.capture = &capture;

@@ -92,7 +92,7 @@ std::unique_ptr<engine::RendererProbe> Frontend::StartRendererProbe(const AppOpt
     return std::make_unique<engine::RendererProbe>(std::vector<std::string>{exe, engine::RendererProbe::kArgument});
 }
 
-Frontend::Frontend(const AppOptions& options, const Settings& settings, const engine::FontLocator::Fonts& fonts,
+Frontend::Frontend(const AppOptions& options, const Settings& settings,
                    std::unique_ptr<engine::RendererProbe> rendererProbe)
     : options_(options),
       pointer_(std::make_unique<engine::PointerInput>()),
@@ -102,7 +102,7 @@ Frontend::Frontend(const AppOptions& options, const Settings& settings, const en
     ro.headless = options.headless || options.bench;
     ro.windowWidth = settings.Int("window.width", 540);
     ro.windowHeight = settings.Int("window.height", 960);
-    ro.fonts = fonts;
+    ro.fontsLater = true;
     ro.present = engine::SdlRenderer::PresentFromName(settings.String("window.present", "auto"));
     ro.rendererProbe = rendererProbe.get();
     renderer_ = engine::SdlRenderer::Create(ro);
@@ -127,6 +127,10 @@ Frontend::Frontend(const AppOptions& options, const Settings& settings, const en
 Frontend::~Frontend() {
     SceneTransition::screenReady = nullptr;
     if (sceneLoaded_) SceneManager::RemoveSceneLoaded(sceneLoaded_);
+}
+
+void Frontend::UseFonts(const engine::FontLocator::Fonts& fonts) {
+    if (renderer_) renderer_->UseFonts(fonts);
 }
 
 IRenderer* Frontend::Renderer() const { return renderer_.get(); }

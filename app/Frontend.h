@@ -35,14 +35,16 @@ public:
     static std::unique_ptr<engine::RendererProbe> StartRendererProbe(const AppOptions& options,
                                                                      const Settings& settings);
     // Opens the window (or the offscreen canvas when headless or benchmarking).
-    // fonts: found by the caller (regular not empty). rendererProbe: from
-    // StartRendererProbe (nullptr: the window looks at the driver itself).
-    Frontend(const AppOptions& options, const Settings& settings, const engine::FontLocator::Fonts& fonts,
+    // rendererProbe: from StartRendererProbe (nullptr: the window looks at the
+    // driver itself). The fonts follow (UseFonts) before the first frame.
+    Frontend(const AppOptions& options, const Settings& settings,
              std::unique_ptr<engine::RendererProbe> rendererProbe = nullptr);
     ~Frontend();
     Frontend(const Frontend&) = delete;
     Frontend& operator=(const Frontend&) = delete;
 
+    // fonts: found by the caller (regular not empty).
+    void UseFonts(const engine::FontLocator::Fonts& fonts);
     // nullptr when not even an offscreen canvas could be made (screenshots then fail).
     IRenderer* Renderer() const;
     // Uploads a picture to the renderer now, ahead of its first draw (false

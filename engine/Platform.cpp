@@ -6,11 +6,18 @@
 
 #include <sys/random.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
 
 namespace {
 PlatformServices g_services;
+// The log is written from the start-up's workers too (the font look-up, the
+// databases opened beside the first frames): its sink is read without
+// touching the services being installed, and one line is written at a time.
+std::atomic<ILogSink*> g_log{nullptr};
+std::mutex g_logMutex;
 
 // getrandom(2): the kernel's random pool, waiting once at boot until it is seeded.
 class OsSecureRandom final : public ISecureRandom {
@@ -33,8 +40,14 @@ public:
 
 namespace Platform {
 PlatformServices& Services() { return g_services; }
-void Install(const PlatformServices& services) { g_services = services; }
-void Reset() { g_services = PlatformServices{}; }
+void Install(const PlatformServices& services) {
+    g_services = services;
+    g_log = services.log;
+}
+void Reset() {
+    g_services = PlatformServices{};
+    g_log = nullptr;
+}
 
 const Settings& Config() {
     static const Settings empty;
@@ -68,7 +81,8 @@ void Missing(const char* what) {
 namespace Log {
 namespace {
 void Emit(LogLevel level, const std::string& message) {
-    if (ILogSink* sink = Platform::Services().log) sink->Write(level, message);
+    std::lock_guard lock(g_logMutex);
+    if (ILogSink* sink = g_log.load()) sink->Write(level, message);
 }
 }  // namespace
 void Info(const std::string& message) { Emit(LogLevel::Info, message); }

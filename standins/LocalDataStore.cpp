@@ -24,13 +24,13 @@ LocalDataStore::Options LocalDataStore::OptionsFrom(const Settings& settings) {
 }
 
 LocalDataStore::LocalDataStore(const std::string& dbPath, Options options)
-    : accountsPath_((std::filesystem::path(dbPath).parent_path() / "accounts.db").string()), options_(options) {
-    auto opened = DataStoreDatabase::Open(dbPath);
-    db_ = std::move(opened.db);
-    if (!db_) {
-        openError_ = "the data-store database cannot be used";
-        Log::Error("data store: " + opened.error + "; every data-store request will fail");
-    }
+    : db_([dbPath] {
+          auto opened = DataStoreDatabase::Open(dbPath);
+          if (!opened.db) Log::Error("data store: " + opened.error + "; every data-store request will fail");
+          return opened;
+      }),
+      accountsPath_((std::filesystem::path(dbPath).parent_path() / "accounts.db").string()),
+      options_(options) {
     SetLatencyMs(options.latencyMs);
 }
 
@@ -58,8 +58,8 @@ void LocalDataStore::Pump() {
         std::function<void()> answer;
         if (options_.fail)
             answer = r.refuse(Unavailable("the data store did not answer"));
-        else if (!db_)
-            answer = r.refuse(Unavailable(openError_));
+        else if (!db_.Get())
+            answer = r.refuse(Unavailable("the data-store database cannot be used"));
         else
             answer = r.handle();
         if (answer) Platform::MainThread().Post(std::move(answer));

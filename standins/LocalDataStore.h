@@ -19,6 +19,7 @@
 // handled. Main thread only.
 #include "platform/DataStore.h"
 #include "standins/DataStoreDatabase.h"
+#include "standins/OpeningDatabase.h"
 #include "standins/UserAccountDatabase.h"
 
 #include <deque>
@@ -76,7 +77,7 @@ public:
     const Options& CurrentOptions() const { return options_; }
 
     // The database (null when it could not be opened).
-    DataStoreDatabase* Database() { return db_.get(); }
+    DataStoreDatabase* Database() { return db_.Get(); }
     bool PushRegistered() const { return registered_; }
 
 private:
@@ -99,11 +100,10 @@ private:
     // The user accounts' file ("accounts.db" beside the data store's), opened on first use.
     UserAccountDatabase* Accounts(DataStoreError* error);
 
-    std::unique_ptr<DataStoreDatabase> db_;
+    OpeningDatabase<DataStoreDatabase> db_;
     std::string accountsPath_;
     std::unique_ptr<UserAccountDatabase> accounts_;
     std::string currentUser_;
-    std::string openError_;
     Options options_;
     std::deque<Request> queue_;
     std::map<int, RegistrationListener> registrationListeners_;

@@ -32,13 +32,13 @@ LocalGameBackend::Options LocalGameBackend::OptionsFrom(const Settings& settings
     return o;
 }
 
-LocalGameBackend::LocalGameBackend(const std::string& dbPath, Options options) : options_(options) {
-    auto opened = BackendDatabase::Open(dbPath);
-    db_ = std::move(opened.db);
-    if (!db_) {
-        openError_ = "the account database cannot be used";
-        Log::Error("game backend: " + opened.error + "; every backend request will fail");
-    }
+LocalGameBackend::LocalGameBackend(const std::string& dbPath, Options options)
+    : db_([dbPath] {
+          auto opened = BackendDatabase::Open(dbPath);
+          if (!opened.db) Log::Error("game backend: " + opened.error + "; every backend request will fail");
+          return opened;
+      }),
+      options_(options) {
     SetLatencyMs(options.latencyMs);
     SetFailEvery(options.failEvery);
     SetLoseAnswerEvery(options.loseAnswerEvery);
@@ -89,9 +89,9 @@ void LocalGameBackend::Pump() {
             answer = [onError = r.onError, e = Unavailable(r.api, "the backend did not answer")] {
                 if (onError) onError(e);
             };
-        } else if (!db_) {
+        } else if (!db_.Get()) {
             ++refused_;
-            answer = [onError = r.onError, e = Unavailable(r.api, openError_)] {
+            answer = [onError = r.onError, e = Unavailable(r.api, "the account database cannot be used")] {
                 if (onError) onError(e);
             };
         } else {
@@ -184,6 +184,8 @@ void LocalGameBackend::GetUserInventory(Success<GetUserInventoryResult> onSucces
         onError);
 }
 
-bool LocalGameBackend::MarkCustomIdTaken(const std::string& customId) { return db_ && db_->Login(customId, true).Ok(); }
+bool LocalGameBackend::MarkCustomIdTaken(const std::string& customId) {
+    return db_.Get() && db_->Login(customId, true).Ok();
+}
 
 }  // namespace standins

@@ -18,6 +18,7 @@
 // "backend.loseAnswerEvery", `backend lose-every N`). Main thread only.
 #include "platform/GameBackend.h"
 #include "standins/BackendDatabase.h"
+#include "standins/OpeningDatabase.h"
 
 #include <deque>
 #include <functional>
@@ -77,7 +78,7 @@ public:
     void TakeNextNewCustomId() { takeNextNewId_ = true; }
 
     // The database (null when it could not be opened); the logged-in account.
-    BackendDatabase* Database() { return db_.get(); }
+    BackendDatabase* Database() { return db_.Get(); }
     const std::string& LoggedInPlayerId() const { return playerId_; }
     // Requests answered with success / with an error since creation.
     int Accepted() const { return accepted_; }
@@ -102,8 +103,7 @@ private:
                                                            int sign, const std::string& requestId);
     double Now() const;
 
-    std::unique_ptr<BackendDatabase> db_;
-    std::string openError_;
+    OpeningDatabase<BackendDatabase> db_;
     Options options_;
     std::deque<Request> queue_;
     std::string playerId_;

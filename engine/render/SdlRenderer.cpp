@@ -103,8 +103,7 @@ bool SdlRenderer::Init(const Options& o, bool headless) {
     SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
     if (white) SDL_FillRect(white, nullptr, 0xffffffffu);
     white_ = Texture::FromSurface(white, "white");
-    text_ =
-        std::make_unique<TextRenderer>(renderer_, o.fonts ? *o.fonts : FontLocator::Find(o.fontPath, o.boldFontPath));
+    if (!o.fontsLater) UseFonts(o.fonts ? *o.fonts : FontLocator::Find(o.fontPath, o.boldFontPath));
 
     // The canvas starts blank, so an early screenshot is well defined.
     if (target_) SDL_SetRenderTarget(renderer_, target_);
@@ -112,6 +111,10 @@ bool SdlRenderer::Init(const Options& o, bool headless) {
     SDL_RenderClear(renderer_);
     if (target_) SDL_SetRenderTarget(renderer_, nullptr);
     return true;
+}
+
+void SdlRenderer::UseFonts(FontLocator::Fonts fonts) {
+    text_ = std::make_unique<TextRenderer>(renderer_, std::move(fonts));
 }
 
 SdlRenderer::Options::Present SdlRenderer::PresentFromName(const std::string& name) {
@@ -259,7 +262,7 @@ void SdlRenderer::ClearRegion(Color clear, const Rect& region) {
 void SdlRenderer::EndFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
-    text_->EndFrame();
+    if (text_) text_->EndFrame();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     std::erase_if(uploaded_, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
@@ -674,13 +677,13 @@ void SdlRenderer::DrawSliced(SDL_Texture* tex, const Sprite& sprite, const QuadD
 }
 
 void SdlRenderer::DrawText(const std::string& text, const Rect& box, const TextStyle& style) {
-    if (Clipped()) return;
+    if (Clipped() || !text_) return;
     text_->Draw(text, box, style);
     ++drawCalls_;
 }
 
 Vector2 SdlRenderer::MeasureText(const std::string& text, const TextStyle& style, float maxWidth) {
-    return text_->Measure(text, style, maxWidth);
+    return text_ ? text_->Measure(text, style, maxWidth) : Vector2{};
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& path) {

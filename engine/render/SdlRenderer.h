@@ -42,7 +42,10 @@ public:
         std::string fontPath;  // settings override ("" = find one)
         std::string boldFontPath;
         std::optional<FontLocator::Fonts> fonts;  // already found: used as they are
-        Color barColor = Color::Black();          // letterbox bars
+        // The caller is still looking the fonts up: no text is drawn or
+        // measured until it hands them over (UseFonts).
+        bool fontsLater = false;
+        Color barColor = Color::Black();  // letterbox bars
         // Offscreen, translucent fills are blended by the renderer's own loop
         // (the pixels SDL's software blending gives, several times faster);
         // false leaves them to SDL.
@@ -65,6 +68,8 @@ public:
     static std::unique_ptr<SdlRenderer> Create(const Options& options);
     // Whether Create would try a window (a display, and SDL not told to draw offscreen).
     static bool HasDisplay();
+    // The fonts every text is drawn with from now on (see Options::fontsLater).
+    void UseFonts(FontLocator::Fonts fonts);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;

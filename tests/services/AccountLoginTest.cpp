@@ -194,6 +194,8 @@ TEST_F(AccountLoginTest, AFailedLoginLeavesNoPaidDiamondsAndTheGameRunning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tp.save.DeleteAll();
+        // The last case's backend goes before its file (it may still be creating it).
+        backend.reset();
         std::filesystem::remove(dir.File("backend.db"));
         if (c.registered) {
             tp.save.SetText("ORIGINAL_UUID", "1b2c3d4e-5f60-4a1b-9c2d-3e4f5a6b7c8d");
@@ -201,7 +203,6 @@ TEST_F(AccountLoginTest, AFailedLoginLeavesNoPaidDiamondsAndTheGameRunning) {
         }
         engine::World::Reset();
         tp.log.Clear();
-        backend.reset();
         if (!c.noBackend) backend = std::make_unique<LocalGameBackend>(dir.File("backend.db"), Options(c.backendDown));
         tp.services.backend = backend.get();
         Platform::Install(tp.services);
