@@ -3,6 +3,8 @@
 #include "app/Frontend.h"
 #include "app/GameScenes.h"
 #include "core/GameManager.h"
+#include "core/MasterDataLoader.h"
+#include "core/MasterDataService.h"
 #include "engine/Allocator.h"
 #include "engine/AssetLoader.h"
 #include "engine/DesktopAppInfo.h"
@@ -166,6 +168,16 @@ int RunGame(const AppOptions& opt) {
             return save;
         });
 
+    // The master data is read and parsed on a worker meanwhile; the title's
+    // load takes that parse when the asset loader hands it the same text.
+    std::future<std::pair<std::string, MasterLoadResult>> masterAhead =
+        std::async(std::launch::async, [&assets]() -> std::pair<std::string, MasterLoadResult> {
+            std::optional<std::string> text = assets.ReadTextNow(MasterDataService::Address);
+            if (!text) return {};
+            MasterLoadResult parsed = MasterDataLoader::Load(*text);
+            return {std::move(*text), std::move(parsed)};
+        });
+
     engine::GameClock clock(engine::GameClock::SystemLocalNow().AddSeconds(opt.clockOffset));
     const uint64_t seed = opt.seed ? *opt.seed : std::random_device{}();
     engine::SeededRandom random(seed);
@@ -274,6 +286,12 @@ int RunGame(const AppOptions& opt) {
         [&frontend](const std::shared_ptr<engine::Texture>& picture) { frontend.UploadAhead(picture); });
     Log::Info("Random seed " + std::to_string(seed));
 
+    MasterDataService::UseParsedAhead([&masterAhead](const std::string& text) -> std::optional<MasterLoadResult> {
+        if (!masterAhead.valid()) return std::nullopt;
+        std::pair<std::string, MasterLoadResult> ahead = masterAhead.get();
+        if (ahead.first != text || ahead.first.empty()) return std::nullopt;
+        return std::move(ahead.second);
+    });
     RegisterGameScenes();
     engine::Engine engine(clock, queue);
     engine.stopRequested = [] { return engine::StopSignal::Received() != 0; };
@@ -345,6 +363,7 @@ int RunGame(const AppOptions& opt) {
     assets.OnDecodedAtOnce(nullptr);  // the renderer goes before the loader
     engine::World::Reset();
     GameManager::ResetForTests();
+    MasterDataService::UseParsedAhead(nullptr);
     Platform::Reset();
     return status;
 }

@@ -8,7 +8,13 @@
 
 #include <string>
 
+namespace {
+MasterDataService::ParsedAhead g_parsedAhead;
+}  // namespace
+
 MasterDataService::MasterDataService() : alive_(std::make_shared<int>(0)) {}
+
+void MasterDataService::UseParsedAhead(ParsedAhead ahead) { g_parsedAhead = std::move(ahead); }
 
 void MasterDataService::LoadMasterDataAsyncIfNeeded(std::function<void()> onComplete) {
     if (MasterData) {
@@ -33,7 +39,8 @@ void MasterDataService::LoadMasterDataAsyncIfNeeded(std::function<void()> onComp
 }
 
 void MasterDataService::OnAssetLoaded(const std::string& text, const std::function<void()>& onComplete) {
-    MasterLoadResult result = MasterDataLoader::Load(text);
+    std::optional<MasterLoadResult> ahead = g_parsedAhead ? g_parsedAhead(text) : std::nullopt;
+    MasterLoadResult result = ahead ? std::move(*ahead) : MasterDataLoader::Load(text);
     if (!result.Ok()) {
         Log::Error("[LoadMasterData] Error: the master data has " + std::to_string(result.Errors.size()) + " error(s)");
         for (const std::string& error : result.Errors) Log::Error("[LoadMasterData] " + error);

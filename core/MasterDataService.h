@@ -1,6 +1,7 @@
 #pragma once
 // Loads the master data once per process and answers the rank queries.
 #include "core/GameMaster.h"
+#include "core/MasterDataLoader.h"
 #include "core/MasterEntities.h"
 #include "core/BodyType.h"
 #include "core/CostumeDataType.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,13 @@ public:
     // leaves MasterData as it was and never calls onComplete; the errors stay
     // readable through LastLoadErrors() so a screen can show them.
     void LoadMasterDataAsyncIfNeeded(std::function<void()> onComplete = nullptr);
+
+    // The master asset parsed ahead (while the game starts, beside the rest of
+    // the start-up): given the text a load received, the result of parsing
+    // exactly that text, or nothing, and the load parses the text itself.
+    // Installed by the app for its run; nullptr for none.
+    using ParsedAhead = std::function<std::optional<MasterLoadResult>(const std::string& text)>;
+    static void UseParsedAhead(ParsedAhead ahead);
 
     // Errors of the latest completed load that failed its checks; empty after a good load.
     const std::vector<std::string>& LastLoadErrors() const { return lastLoadErrors_; }

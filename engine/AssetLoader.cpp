@@ -367,6 +367,11 @@ AssetLoader::~AssetLoader() = default;
 
 const std::string& AssetLoader::Root() const { return state_->root; }
 
+std::optional<std::string> AssetLoader::ReadTextNow(const std::string& address) const {
+    std::string why;
+    return Text(*state_, address, why);
+}
+
 std::optional<std::string> AssetLoader::LoadText(const std::string& address) {
     std::string why;
     return Text(*state_, address, why);

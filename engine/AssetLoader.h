@@ -31,6 +31,10 @@ public:
     AssetLoader& operator=(const AssetLoader&) = delete;
 
     const std::string& Root() const;
+    // A text asset read from the folder at once, as LoadTextAsync would hand
+    // it over; nothing when it cannot be read. Reads files only, so any
+    // thread may ask (to work on a text ahead of its load).
+    std::optional<std::string> ReadTextNow(const std::string& address) const;
 
     // IAssetLoader
     void LoadTextAsync(const std::string& address, std::function<void(const std::string&)> onLoaded,

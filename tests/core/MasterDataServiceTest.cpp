@@ -208,3 +208,39 @@ TEST_F(MasterDataServiceTest, ConvertsRewardsForDisplay) {
     }
     EXPECT_EQ(m->ItemList.size(), 1u);  // a missing item is not added
 }
+
+// A parse made ahead (while the game starts) is taken only for the very text
+// the load received; another text, or none made ahead, is parsed as it comes.
+TEST_F(MasterDataServiceTest, AParseMadeAheadIsTakenOnlyForTheSameText) {
+    const std::string shipped = ShippedMasterText();
+    assets.SetText("GameMaster", shipped);
+    const auto ahead = RankTable({Rank(1, 7, 9)});
+    std::vector<std::string> asked;
+    MasterDataService::UseParsedAhead([&](const std::string& text) -> std::optional<MasterLoadResult> {
+        asked.push_back(text);
+        if (text != shipped) return std::nullopt;
+        MasterLoadResult r;
+        r.Master = ahead;
+        return r;
+    });
+    struct Reset {
+        ~Reset() { MasterDataService::UseParsedAhead(nullptr); }
+    } reset;
+
+    service.LoadMasterDataAsyncIfNeeded();
+    platform.DrainMainThread();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(service.MasterData, ahead);
+
+    // Another text: the hook has nothing for it, so the text itself is parsed.
+    nlohmann::json changed = nlohmann::json::parse(shipped);
+    changed["RankExpList"][0]["EVLimit"] = 42;
+    assets.SetText("GameMaster", changed.dump());
+    service.MasterData = nullptr;
+    service.LoadMasterDataAsyncIfNeeded();
+    platform.DrainMainThread();
+    ASSERT_EQ(asked.size(), 2u);
+    ASSERT_TRUE(service.IsInitedMasterData());
+    EXPECT_NE(service.MasterData, ahead);
+    EXPECT_EQ(service.MasterData->RankExpList.at(0).EVLimit, 42);
+}
