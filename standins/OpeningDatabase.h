@@ -21,7 +21,8 @@ public:
             return Opened{std::move(opened.db), std::move(opened.error)};
         };
         try {
-            opening_ = std::async(std::launch::async, std::move(task));
+            // A copy goes to the worker, so the task is still whole here if no thread starts.
+            opening_ = std::async(std::launch::async, task);
         } catch (const std::system_error&) {
             // No thread to be had: opened here and now.
             std::promise<Opened> now;
