@@ -228,6 +228,9 @@ bool Frontend::DrawIfChanged() {
     engine::SceneRenderer::Record(*next_);
     recorded_ = next_.get();
     if (pump_->TakeRedrawRequest()) shownValid_ = false;
+    // After a screenshot's frame, or a resize across half the canvas' size, the
+    // canvas holds no window frame to draw parts of.
+    if (!renderer_->RegionsDrawable()) shownValid_ = false;
     const engine::World& world = engine::World::Current();
     const float windowScale = renderer_->CurrentLetterbox().Scale();
     if (shownValid_ && !inputThisFrame_ && !world.AmbientRest() && windowScale > 0) {
@@ -242,6 +245,8 @@ bool Frontend::DrawIfChanged() {
     // Only the parts of the canvas that changed are drawn again; the rest stays from the frame on screen.
     std::vector<Rect> regions;
     const bool partial = shownValid_ && next_->ChangedRegions(*shown_, &regions);
+    // On whole pixels of the window's frame: the calls replayed are those that reach its pixels.
+    for (Rect& r : regions) r = renderer_->AlignToWindowPixels(r);
     if (partial && regions.empty()) {
         ++stillFrames_;
         return false;
@@ -255,7 +260,7 @@ bool Frontend::DrawIfChanged() {
         });
     stillFrames_ = pacedStep ? kStillFramesBeforeIdle : 0;
     if (!(partial ? renderer_->BeginRegion(next_->ClearColor(), regions.front())
-                  : renderer_->BeginFrame(next_->ClearColor()))) {
+                  : renderer_->BeginWindowFrame(next_->ClearColor()))) {
         shownValid_ = false;  // hidden: the window must be drawn afresh when it returns
         return false;
     }

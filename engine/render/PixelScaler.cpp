@@ -64,6 +64,13 @@ inline uint32_t Half(uint32_t a, uint32_t b) { return (a & b) + (((a ^ b) >> 1) 
 void PixelScaler::Scale(const PixelRect& wanted) const {
     const PixelRect part = Intersect(Intersect(wanted, place_), {0, 0, dst_.width, dst_.height});
     if (part.Empty() || src_.width <= 0 || src_.height <= 0) return;
+    if (place_.w == src_.width && place_.h == src_.height) {
+        // The same size: every output pixel is its source pixel.
+        for (int y = part.y; y < part.y + part.h; ++y)
+            std::copy_n(Row(src_, y - place_.y) + (part.x - place_.x), part.w,
+                        const_cast<uint32_t*>(Row(dst_, y)) + part.x);
+        return;
+    }
     if (place_.w * 2 == src_.width && place_.h * 2 == src_.height) {
         // Exactly half the size (a window of half the canvas): every output pixel
         // samples the middle of a 2 x 2 block, so the taps are the block itself.

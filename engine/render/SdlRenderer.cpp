@@ -62,6 +62,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(const Options& options) {
 bool SdlRenderer::Init(const Options& o, bool headless) {
     canvas_ = o.canvas;
     ownBlending_ = o.ownBlending;
+    windowFrameGrid_ = o.windowFrameGrid;
     barColor_ = o.barColor;
     int cw = static_cast<int>(canvas_.x), ch = static_cast<int>(canvas_.y);
     if (headless) {
@@ -218,10 +219,16 @@ bool SdlRenderer::CanDraw() const {
     return true;
 }
 
-bool SdlRenderer::BeginFrame(Color clear) {
+bool SdlRenderer::BeginFrame(Color clear) { return BeginWhole(clear, false); }
+
+bool SdlRenderer::BeginWindowFrame(Color clear) { return BeginWhole(clear, true); }
+
+bool SdlRenderer::BeginWhole(Color clear, bool windowFrame) {
     if (!CanDraw()) return false;
     UpdateOutputSize();
     if (target_) SDL_SetRenderTarget(renderer_, target_);
+    UseGrid(windowFrame ? WindowFrameGrid() : 1);
+    surfaceGrid_ = grid_;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
@@ -232,11 +239,54 @@ bool SdlRenderer::BeginFrame(Color clear) {
     return true;
 }
 
+int SdlRenderer::WindowFrameGrid() const {
+    if (!surface_ || static_cast<int>(canvas_.x) % 2 != 0 || static_cast<int>(canvas_.y) % 2 != 0) return 1;
+    if (windowFrameGrid_ > 0) return windowFrameGrid_ == 2 ? 2 : 1;
+    // A window showing the canvas at half its size or less: the canvas'
+    // second pixel of every two would be averaged away on present anyway.
+    return window_ && letterbox_.Scale() <= 0.5f + 1e-4f ? 2 : 1;
+}
+
+bool SdlRenderer::RegionsDrawable() {
+    if (window_) UpdateOutputSize();
+    return surfaceGrid_ == WindowFrameGrid();
+}
+
+Rect SdlRenderer::AlignToWindowPixels(const Rect& rect) const {
+    const float g = static_cast<float>(WindowFrameGrid());
+    if (g == 1) return rect;
+    const float x0 = std::floor(rect.x / g) * g, y0 = std::floor(rect.y / g) * g;
+    const float x1 = std::ceil((rect.x + rect.w) / g) * g, y1 = std::ceil((rect.y + rect.h) / g) * g;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SdlRenderer::UseGrid(int grid) {
+    grid_ = grid;
+    // SDL scales every call from here on (clip rectangles included, so they are set after).
+    SDL_RenderSetScale(renderer_, 1.0f / static_cast<float>(grid), 1.0f / static_cast<float>(grid));
+}
+
+SDL_Rect SdlRenderer::SnapDrawn(const Rect& r) const {
+    if (grid_ == 1) return Snap(r);
+    const float g = static_cast<float>(grid_);
+    auto edge = [&](float v) { return grid_ * static_cast<int>(std::lround(v / g)); };
+    const int x0 = edge(r.x), y0 = edge(r.y), x1 = edge(r.x + r.w), y1 = edge(r.y + r.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_Rect SdlRenderer::InSurface(const SDL_Rect& r) const {
+    return {r.x / grid_, r.y / grid_, r.w / grid_, r.h / grid_};
+}
+
 bool SdlRenderer::BeginRegion(Color clear, const Rect& region) {
-    if (!window_) return BeginFrame(clear);
+    if (!window_ && windowFrameGrid_ <= 0) return BeginFrame(clear);
     if (!CanDraw()) return false;
     UpdateOutputSize();
+    // The canvas must hold a window frame at the wanted resolution, else the
+    // rest of the region's pixels would not match (the caller draws whole).
+    if (surfaceGrid_ != WindowFrameGrid()) return false;
     if (target_) SDL_SetRenderTarget(renderer_, target_);
+    UseGrid(surfaceGrid_);
     drawCalls_ = 0;
     inFrame_ = true;
     ClearRegion(clear, region);
@@ -244,15 +294,19 @@ bool SdlRenderer::BeginRegion(Color clear, const Rect& region) {
 }
 
 void SdlRenderer::AddRegion(Color clear, const Rect& region) {
-    if (!inFrame_ || !window_) return;
+    if (!inFrame_ || (!window_ && windowFrameGrid_ <= 0)) return;
     ClearRegion(clear, region);
 }
 
 void SdlRenderer::ClearRegion(Color clear, const Rect& region) {
-    clips_.assign(1, Intersect(region, {0, 0, canvas_.x, canvas_.y}));
+    const Rect aligned = grid_ == 1 ? region : AlignToWindowPixels(region);
+    clips_.assign(1, Intersect(aligned, {0, 0, canvas_.x, canvas_.y}));
     ApplyClip();
-    const SDL_Rect r = Snap(clips_.back());
-    if (r.w > 0 && r.h > 0) dirty_.push_back({r.x, r.y, r.w, r.h});
+    const SDL_Rect r = SnapDrawn(clips_.back());
+    if (r.w > 0 && r.h > 0) {
+        const SDL_Rect d = InSurface(r);
+        dirty_.push_back({d.x, d.y, d.w, d.h});
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
     SDL_RenderFillRect(renderer_, &r);
@@ -308,7 +362,11 @@ void SdlRenderer::PresentToWindowSurface() {
     const SDL_Rect vp = Snap(letterbox_.Viewport());
     if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
     SDL_LockSurface(surface_);
-    const PixelScaler scaler(Rows(surface_), Rows(out), {vp.x, vp.y, vp.w, vp.h});
+    // The frame in the canvas: the whole surface, or its top-left part for a window frame of lower resolution.
+    PixelRows frame = Rows(surface_);
+    frame.width /= surfaceGrid_;
+    frame.height /= surfaceGrid_;
+    const PixelScaler scaler(frame, Rows(out), {vp.x, vp.y, vp.w, vp.h});
     std::vector<SDL_Rect> shown;
     if (all) {
         shown.push_back({0, 0, out->w, out->h});
@@ -347,7 +405,7 @@ void SdlRenderer::ApplyClip() {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    SDL_Rect r = Snap(clips_.back());
+    SDL_Rect r = SnapDrawn(clips_.back());
     if (r.w < 0) r.w = 0;
     if (r.h < 0) r.h = 0;
     SDL_RenderSetClipRect(renderer_, &r);
@@ -379,11 +437,12 @@ void SdlRenderer::FillOpaqueOrBlended(const SDL_Rect& r, SDL_Color color) {
 }
 
 void SdlRenderer::BlendOnCanvas(const SDL_Rect& rect, SDL_Color c) {
-    SDL_Rect area = rect;
-    const SDL_Rect canvas{0, 0, surface_->w, surface_->h};
+    // In the surface's own pixels (a window frame of half resolution fills a quarter of it).
+    SDL_Rect area = InSurface(rect);
+    const SDL_Rect canvas{0, 0, surface_->w / grid_, surface_->h / grid_};
     if (!SDL_IntersectRect(&area, &canvas, &area)) return;
     if (!clips_.empty()) {
-        const SDL_Rect clip = Snap(clips_.back());
+        const SDL_Rect clip = InSurface(SnapDrawn(clips_.back()));
         if (!SDL_IntersectRect(&area, &clip, &area)) return;
     }
     // What SDL's software renderer does for a blended fill on ARGB pixels, per
@@ -408,7 +467,7 @@ void SdlRenderer::BlendOnCanvas(const SDL_Rect& rect, SDL_Color c) {
 
 void SdlRenderer::FillRect(const Rect& rect, Color color) {
     if (color.a <= 0 || rect.w <= 0 || rect.h <= 0 || Clipped()) return;
-    SDL_Rect r = Snap(rect);
+    SDL_Rect r = SnapDrawn(rect);
     if (r.w <= 0 || r.h <= 0) return;
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -450,14 +509,16 @@ SDL_Texture* SdlRenderer::Corner(int radius) {
 
 void SdlRenderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
     if (color.a <= 0 || Clipped()) return;
-    SDL_Rect b = Snap(rect);
+    SDL_Rect b = SnapDrawn(rect);
     if (b.w <= 0 || b.h <= 0) return;
-    int r = static_cast<int>(std::lround(std::min({radius, b.w / 2.0f, b.h / 2.0f, 512.0f})));
+    const float g = static_cast<float>(grid_);
+    int r = grid_ * static_cast<int>(std::lround(std::min({radius, b.w / 2.0f, b.h / 2.0f, 512.0f}) / g));
     if (r < 1) {
         FillRect(rect, color);
         return;
     }
-    SDL_Texture* corner = Corner(r);
+    // The corner's picture is made at the frame's resolution and copied pixel for pixel.
+    SDL_Texture* corner = Corner(r / grid_);
     if (!corner) {
         FillRect(rect, color);
         return;
@@ -606,7 +667,7 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const QuadDraw& q) {
     SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex, c.a);
     if (q.rotation == 0) {
-        SDL_Rect di = Snap({d.x, d.y, d.w, d.h});
+        SDL_Rect di = SnapDrawn({d.x, d.y, d.w, d.h});
         if (di.w <= 0 || di.h <= 0) return;
         // An opaque picture copied upright at full alpha looks the same without
         // blending, which costs a software renderer most of a copy's time.
@@ -665,7 +726,7 @@ void SdlRenderer::DrawSliced(SDL_Texture* tex, const Sprite& sprite, const QuadD
             SDL_FRect d{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
             if (d.w <= 0 || d.h <= 0) continue;
             if (q.rotation == 0) {
-                SDL_Rect di = Snap({d.x, d.y, d.w, d.h});
+                SDL_Rect di = SnapDrawn({d.x, d.y, d.w, d.h});
                 if (di.w > 0 && di.h > 0)
                     SDL_RenderCopyEx(renderer_, tex, &src, &di, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
             } else {
@@ -697,7 +758,23 @@ bool SdlRenderer::SaveScreenshot(const std::string& path) {
     PngWriter png;
     const bool opened = png.Open(path, w, h);
     bool ok = opened;
-    if (surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    if (surface_ && surfaceGrid_ != 1) {
+        // The canvas holds a window frame of lower resolution (a hidden window
+        // drew no screenshot frame): that frame, scaled up, a band at a time.
+        SDL_RenderFlush(renderer_);
+        PixelRows frame = Rows(surface_);
+        frame.width /= surfaceGrid_;
+        frame.height /= surfaceGrid_;
+        constexpr int kBand = 64;
+        std::vector<uint32_t> band(static_cast<size_t>(w) * kBand);
+        for (int y = 0; ok && y < h; y += kBand) {
+            const int rows = std::min(kBand, h - y);
+            // The band's rows of the whole canvas: the picture placed y rows above the band.
+            const PixelRows out{band.data(), w, rows, w * 4};
+            PixelScaler(frame, out, {0, -y, w, h}).Scale({0, 0, w, rows});
+            for (int r = 0; ok && r < rows; ++r) ok = png.WriteRow(band.data() + static_cast<size_t>(r) * w);
+        }
+    } else if (surface_ && surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
         SDL_RenderFlush(renderer_);
         SDL_LockSurface(surface_);
         for (int y = 0; ok && y < h; ++y)

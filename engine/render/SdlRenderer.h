@@ -30,7 +30,11 @@ class TextRenderer;
 // graphics are rasterised by the processor anyway) the same software canvas as
 // headless, of which EndFrame scales only the changed part into the window's
 // own pixels. Every mode runs the same drawing code, so a screenshot (always
-// the canvas) looks the same. Main thread only.
+// the canvas) looks the same. A software window of at most half the canvas'
+// size draws its own frames (BeginWindowFrame, BeginRegion) at half the
+// resolution, into a quarter of the canvas, which then shows pixel for pixel:
+// a quarter of the pixels to fill, and no scaling on present. Screenshots are
+// drawn at the canvas' own resolution all the same. Main thread only.
 class SdlRenderer final : public IRenderer {
 public:
     struct Options {
@@ -59,6 +63,10 @@ public:
         // OpenGL and looks itself.
         RendererProbe* rendererProbe = nullptr;
         double rendererProbeSeconds = 5;  // counted from the probe's start
+        // Canvas pixels per pixel of the window's own frames: 0 decides by
+        // the window's size (2 for a software window of at most half the
+        // canvas, else 1). Tests set 2 for an offscreen canvas.
+        int windowFrameGrid = 0;
     };
     // "auto", "gpu" or "software" (anything else: Auto).
     static Options::Present PresentFromName(const std::string& name);
@@ -100,10 +108,23 @@ public:
     // canvas keeps the rest of the last frame). Everything drawn until EndFrame
     // is clipped to it; EndFrame shows the whole canvas (the software window
     // brings only that region's window pixels up to date).
+    // Region must lie on whole pixels of the window's frames (AlignToWindowPixels);
+    // false when the canvas does not hold such a frame now (RegionsDrawable).
     bool BeginRegion(Color clear, const Rect& region);
     // Within a frame begun by BeginRegion: redraws another region as well
     // (clears it and clips to it; the software window shows each region alone).
     void AddRegion(Color clear, const Rect& region);
+    // A frame of the window loop drawn whole (BeginFrame draws at the canvas'
+    // own resolution, for screenshots): at the resolution the window wants.
+    bool BeginWindowFrame(Color clear);
+    // Whether the canvas holds a window frame at the resolution the window
+    // wants now, so that regions of it can be drawn again (false after a
+    // screenshot's frame, or a resize across half the canvas' size).
+    bool RegionsDrawable();
+    // Canvas pixels per pixel of the window's frames now (1 or 2).
+    int WindowFrameGrid() const;
+    // rect grown to whole pixels of the window's frames.
+    Rect AlignToWindowPixels(const Rect& rect) const;
 
     bool IsHeadless() const { return window_ == nullptr; }
     // A window shown through the software canvas.
@@ -134,6 +155,13 @@ private:
     void FillOpaqueOrBlended(const SDL_Rect& r, SDL_Color color);
     void BlendOnCanvas(const SDL_Rect& r, SDL_Color color);
     bool Clipped() const;
+    // The pixels a canvas rectangle fills in the frame being drawn, in canvas
+    // pixels: edges on whole pixels of that frame, so pieces meet without gaps.
+    SDL_Rect SnapDrawn(const Rect& r) const;
+    // A rectangle in canvas pixels (on whole pixels of the frame) in the canvas surface's own pixels.
+    SDL_Rect InSurface(const SDL_Rect& r) const;
+    void UseGrid(int grid);
+    bool BeginWhole(Color clear, bool windowFrame);
     bool InitWindowCanvas(const Options& options);
     void PresentToWindowSurface();
     void ClearRegion(Color clear, const Rect& region);
@@ -156,6 +184,9 @@ private:
     bool background_ = false;
     bool inFrame_ = false;
     bool ownBlending_ = true;
+    int windowFrameGrid_ = 0;  // Options::windowFrameGrid
+    int grid_ = 1;             // canvas pixels per pixel of the frame being drawn
+    int surfaceGrid_ = 1;      // the same for the frame now in the canvas surface
     Letterbox letterbox_;
     std::unique_ptr<TextRenderer> text_;
     std::shared_ptr<Texture> white_;

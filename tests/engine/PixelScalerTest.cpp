@@ -71,6 +71,7 @@ TEST(PixelScalerTest, APartScaledAloneMatchesTheWholePicture) {
         {"halved", 108, 192, {6, 0, 54, 96}},
         {"shrunk unevenly, letterboxed", 108, 192, {10, 3, 71, 125}},
         {"enlarged", 30, 40, {0, 0, 117, 130}},
+        {"the same size (a window frame drawn at the window's resolution)", 54, 96, {6, 0, 54, 96}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +91,12 @@ TEST(PixelScalerTest, APartScaledAloneMatchesTheWholePicture) {
         for (int y = 0; y < 130; y += 17)
             for (int x = 0; x < 120; x += 23) scaler.Scale({x, y, 23, 17});
         EXPECT_EQ(parts.pixels, whole.pixels);
+        if (c.srcW == c.place.w && c.srcH == c.place.h) {
+            int changed = 0;
+            for (int y = 0; y < c.srcH; ++y)
+                for (int x = 0; x < c.srcW; ++x) changed += whole.At(c.place.x + x, c.place.y + y) != src.At(x, y);
+            EXPECT_EQ(changed, 0) << "shown pixel for pixel";
+        }
     }
 }
 

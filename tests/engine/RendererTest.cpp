@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace {
 const Color kBack = Color::Hex(0xffffff);
@@ -442,4 +445,156 @@ TEST_F(RendererTest, TextSizesShareOneFacePerWeightAndDrawAsIfAlone) {
         }
     EXPECT_GT(inked, 500);
     EXPECT_EQ(differing, 0);
+}
+
+// A window of at most half the canvas' size draws its own frames at half the
+// resolution. Drawn in parts (a changed rectangle at a time) they must match
+// the whole frame exactly, so partial updates never leave seams; and they must
+// look like the full frame shown at half size.
+class HalfResolutionFrames : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        engine::SdlRenderer::Options o;
+        o.headless = true;
+        o.windowFrameGrid = 2;
+        half = engine::SdlRenderer::Create(o);
+        ASSERT_TRUE(half);
+        ASSERT_EQ(half->WindowFrameGrid(), 2);
+    }
+    void TearDown() override {
+        half.reset();
+        RendererTest::TearDown();
+    }
+    // Everything the renderer draws, on odd canvas pixels where it can be;
+    // shift moves the middle picture (the part drawn again).
+    void Scene(engine::SdlRenderer& r, float shift) {
+        static const auto gradient = [] {
+            auto t = engine::Texture::Blank(64, 64, Color(0, 0, 0, 0), "gradient");
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x)
+                    t->SetPixel(x, y, Color(x / 63.0f, y / 63.0f, 0.5f, 0.3f + 0.7f * (x + y) / 126.0f));
+            return t;
+        }();
+        Sprite picture = Sprite::WholeTexture(gradient, {0.5f, 0.5f});
+        r.FillRect({0, 0, 1080, 1920}, Color::Hex(0xf0e0d0));
+        r.FillRect({101, 203, 301, 97}, Color(0.1f, 0.3f, 0.6f, 0.45f));  // blended by the renderer's own loop
+        r.FillRoundedRect({333, 111, 401, 181}, 47, Color(0.8f, 0.2f, 0.4f, 0.8f));
+        QuadDraw q;
+        q.dest = {251.3f + shift, 401.7f, 173, 171};  // scaled up, partly translucent
+        r.DrawSprite(picture, q);
+        Sprite panel = picture;
+        panel.border = {9, 9, 9, 9};
+        q.dest = {611, 377, 303, 211};
+        q.sliced = true;
+        q.borderScale = 3;
+        r.DrawSprite(panel, q);
+        q.sliced = false;
+        q.dest = {151, 801, 201, 61};
+        q.rotation = 17;
+        r.DrawSprite(picture, q);
+        r.PushClip({501, 701, 333, 121});
+        TextStyle style;
+        style.fontSize = 57;
+        style.color = kInk;
+        r.DrawText("Half <color=#c02040>size</color> frames", {471, 711, 421, 141}, style);
+        r.PopClip();
+    }
+    std::string ShotOf(engine::SdlRenderer& r, const std::string& name) {
+        const std::string path = dir.File(name);
+        EXPECT_TRUE(r.SaveScreenshot(path));
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::unique_ptr<engine::SdlRenderer> half;
+};
+
+TEST_F(HalfResolutionFrames, APartDrawnAgainMatchesTheWholeFrame) {
+    ASSERT_TRUE(half->BeginWindowFrame(kBack));
+    Scene(*half, 0);
+    half->EndFrame();
+    ASSERT_TRUE(half->RegionsDrawable());
+    // The picture moved 3 canvas pixels: the region around both places (odd
+    // edges, grown to whole pixels of the frame) is drawn again.
+    const Rect changed = half->AlignToWindowPixels({250.3f, 400.7f, 178, 174});
+    EXPECT_EQ(static_cast<int>(changed.x) % 2, 0);
+    EXPECT_EQ(static_cast<int>(changed.w) % 2, 0);
+    ASSERT_TRUE(half->BeginRegion(kBack, changed));
+    Scene(*half, 3);
+    half->EndFrame();
+    const std::string parts = ShotOf(*half, "parts.png");
+    ASSERT_TRUE(half->BeginWindowFrame(kBack));
+    Scene(*half, 3);
+    half->EndFrame();
+    EXPECT_TRUE(parts == ShotOf(*half, "whole.png")) << "the redrawn part differs from the whole frame";
+}
+
+TEST_F(HalfResolutionFrames, LookLikeTheFullFrameAtHalfSize) {
+    ASSERT_TRUE(half->BeginWindowFrame(kBack));
+    Scene(*half, 0);
+    half->EndFrame();
+    ShotOf(*half, "half.png");
+    Begin();
+    Scene(*renderer, 0);
+    renderer->EndFrame();
+    ShotOf(*renderer, "full.png");
+    auto a = engine::Texture::Load(dir.File("half.png"), "half"),
+         b = engine::Texture::Load(dir.File("full.png"), "full");
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->Width(), 1080);
+    ASSERT_EQ(a->Height(), 1920);
+    // Both seen at half size, block by block: the same picture but for edges,
+    // which may land a canvas pixel apart (on whole pixels of the half frame)
+    // and filter differently; so a block may match its neighbour. A piece
+    // drawn in the wrong place or size shows as blocks with no match.
+    auto blocks = [](const engine::Texture& t) {
+        std::vector<Color> out;
+        for (int y = 0; y < 1000; y += 2)
+            for (int x = 0; x < 1080; x += 2) {
+                Color s(0, 0, 0, 1);
+                for (int k = 0; k < 4; ++k) {
+                    const Color c = t.Pixel(x + k % 2, y + k / 2);
+                    s = Color(s.r + c.r / 4, s.g + c.g / 4, s.b + c.b / 4, 1);
+                }
+                out.push_back(s);
+            }
+        return out;
+    };
+    const std::vector<Color> p = blocks(*a), q = blocks(*b);
+    const int w = 540, h = 500;
+    int unmatched = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool match = false;
+            for (int dy = -1; dy <= 1 && !match; ++dy)
+                for (int dx = -1; dx <= 1 && !match; ++dx) {
+                    const int u = std::clamp(x + dx, 0, w - 1), v = std::clamp(y + dy, 0, h - 1);
+                    match = Near(p[y * w + x], q[v * w + u], 0.25f);
+                }
+            unmatched += !match;
+        }
+    EXPECT_LT(unmatched, w * h / 2000);
+}
+
+TEST_F(HalfResolutionFrames, AScreenshotsFrameIsDrawnWholeAndThenTheWindowsFrameAgain) {
+    ASSERT_TRUE(half->BeginWindowFrame(kBack));
+    Scene(*half, 0);
+    half->EndFrame();
+    EXPECT_TRUE(half->RegionsDrawable());
+    // A screenshot draws the canvas at its own resolution...
+    ASSERT_TRUE(half->BeginFrame(kBack));
+    Scene(*half, 0);
+    half->EndFrame();
+    ShotOf(*half, "screenshot.png");
+    Begin();
+    Scene(*renderer, 0);
+    renderer->EndFrame();
+    EXPECT_TRUE(ShotOf(*half, "screenshot.png") == ShotOf(*renderer, "full.png"))
+        << "a screenshot in a small window is the canvas at full resolution";
+    // ...so no part of the window's frame can be drawn on it: the next is whole.
+    EXPECT_FALSE(half->RegionsDrawable());
+    EXPECT_FALSE(half->BeginRegion(kBack, {0, 0, 100, 100}));
+    ASSERT_TRUE(half->BeginWindowFrame(kBack));
+    half->EndFrame();
+    EXPECT_TRUE(half->RegionsDrawable());
 }
