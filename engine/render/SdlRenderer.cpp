@@ -2,6 +2,7 @@
 
 #include "engine/render/PixelScaler.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/CanvasBlit.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/Texture.h"
 #include "platform/Log.h"
@@ -229,6 +230,7 @@ bool SdlRenderer::BeginWhole(Color clear, bool windowFrame) {
     if (target_) SDL_SetRenderTarget(renderer_, target_);
     UseGrid(windowFrame ? WindowFrameGrid() : 1);
     surfaceGrid_ = grid_;
+    windowFrame_ = windowFrame;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
@@ -287,6 +289,7 @@ bool SdlRenderer::BeginRegion(Color clear, const Rect& region) {
     if (surfaceGrid_ != WindowFrameGrid()) return false;
     if (target_) SDL_SetRenderTarget(renderer_, target_);
     UseGrid(surfaceGrid_);
+    windowFrame_ = true;
     drawCalls_ = 0;
     inFrame_ = true;
     ClearRegion(clear, region);
@@ -673,14 +676,110 @@ void SdlRenderer::DrawSprite(const Sprite& sprite, const QuadDraw& q) {
         // blending, which costs a software renderer most of a copy's time.
         const bool opaque = !plain && c.a == 255 && flip == 0 &&
                             static_cast<const Texture*>(sprite.texture.get())->OpaqueIn(s.x, s.y, s.w, s.h);
+        // A scaled picture blended in a window's frame: one pass of our own.
+        if (!opaque && !plain && windowFrame_ && surface_ && (di.w != s.w || di.h != s.h) &&
+            DrawScaled(static_cast<const Texture&>(*sprite.texture), tex, s, di, c, flip)) {
+            ++drawCalls_;
+            return;
+        }
         if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
         SDL_RenderCopyEx(renderer_, tex, &s, &di, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         if (opaque) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     } else {
+        // A turned picture in a window's frame: one pass of our own.
+        if (windowFrame_ && surface_ && !plain &&
+            DrawTurned(static_cast<const Texture&>(*sprite.texture), tex, s, d.x, d.y, d.w, d.h, pivotPx, q.rotation, c,
+                       flip)) {
+            ++drawCalls_;
+            return;
+        }
         SDL_FPoint centre{pivotPx.x - d.x, pivotPx.y - d.y};
         SDL_RenderCopyExF(renderer_, tex, &s, &d, -q.rotation, &centre, static_cast<SDL_RendererFlip>(flip));
     }
     ++drawCalls_;
+}
+
+PixelRect SdlRenderer::FrameClip() const {
+    PixelRect clip{0, 0, surface_->w / grid_, surface_->h / grid_};
+    if (!clips_.empty()) {
+        const SDL_Rect k = InSurface(SnapDrawn(clips_.back()));
+        const int x0 = std::max(clip.x, k.x), y0 = std::max(clip.y, k.y);
+        const int x1 = std::min(clip.x + clip.w, k.x + k.w), y1 = std::min(clip.y + clip.h, k.y + k.h);
+        clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    return clip;
+}
+
+bool SdlRenderer::DrawScaled(const Texture& texture, SDL_Texture* tex, const SDL_Rect& from, const SDL_Rect& to,
+                             SDL_Color color, int flip) {
+    const std::vector<uint32_t>* part = PartPixels(texture, tex, from);
+    if (!part) return false;
+    const PixelRect clip = FrameClip();
+    if (clip.Empty()) return true;
+    SDL_RenderFlush(renderer_);  // everything drawn before lies in the pixels now
+    const SDL_Rect d = InSurface(to);
+    BlendScaled({const_cast<uint32_t*>(part->data()), from.w, from.h, from.w * 4}, Rows(surface_), clip,
+                {d.x, d.y, d.w, d.h}, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0,
+                {color.r, color.g, color.b, color.a});
+    return true;
+}
+
+bool SdlRenderer::DrawTurned(const Texture& texture, SDL_Texture* tex, const SDL_Rect& from, float x, float y, float w,
+                             float h, Vector2 pivot, float degrees, SDL_Color color, int flip) {
+    const std::vector<uint32_t>* part = PartPixels(texture, tex, from);
+    if (!part) return false;
+    const PixelRect clip = FrameClip();
+    if (clip.Empty()) return true;
+    SDL_RenderFlush(renderer_);  // everything drawn before lies in the pixels now
+    const float g = static_cast<float>(grid_);
+    TurnedQuad quad;
+    quad.x = x / g, quad.y = y / g, quad.w = w / g, quad.h = h / g;
+    quad.pivotX = pivot.x / g, quad.pivotY = pivot.y / g;
+    quad.degrees = degrees;
+    quad.flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, quad.flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+    quad.r = color.r, quad.g = color.g, quad.b = color.b, quad.a = color.a;
+    BlendTurned({const_cast<uint32_t*>(part->data()), from.w, from.h, from.w * 4}, Rows(surface_), clip, quad);
+    return true;
+}
+
+const std::vector<uint32_t>* SdlRenderer::PartPixels(const Texture& texture, SDL_Texture* tex, const SDL_Rect& part) {
+    if (const std::vector<uint32_t>* kept = texture.KeptPart(part.x, part.y, part.w, part.h)) return kept;
+    // Big pictures are not copied for this (the copies are kept): SDL draws them.
+    if (part.w <= 0 || part.h <= 0 || part.w > 512 || part.h > 512) return nullptr;
+    std::vector<uint32_t> pixels;
+    if (!texture.CopyPart(part.x, part.y, part.w, part.h, &pixels) && !ReadBack(tex, part, &pixels)) return nullptr;
+    return &texture.KeepPart(part.x, part.y, part.w, part.h, std::move(pixels));
+}
+
+bool SdlRenderer::ReadBack(SDL_Texture* tex, const SDL_Rect& part, std::vector<uint32_t>* out) {
+    if (target_) return false;
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, part.w, part.h);
+    if (!copy) return false;
+    SDL_RenderFlush(renderer_);
+    bool ok = SDL_SetRenderTarget(renderer_, copy) == 0;
+    if (ok) {
+        // Copied as it is: no blending, no tint.
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_GetTextureBlendMode(tex, &mode);
+        SDL_GetTextureColorMod(tex, &r, &g, &b);
+        SDL_GetTextureAlphaMod(tex, &a);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        out->resize(static_cast<size_t>(part.w) * static_cast<size_t>(part.h));
+        ok = SDL_RenderCopy(renderer_, tex, &part, nullptr) == 0 &&
+             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->data(), part.w * 4) == 0;
+        SDL_SetTextureBlendMode(tex, mode);
+        SDL_SetTextureColorMod(tex, r, g, b);
+        SDL_SetTextureAlphaMod(tex, a);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        UseGrid(grid_);
+        ApplyClip();
+    }
+    SDL_DestroyTexture(copy);
+    return ok;
 }
 
 bool SdlRenderer::IsOpaque(const Sprite& sprite) const {

@@ -161,6 +161,20 @@ private:
     // A rectangle in canvas pixels (on whole pixels of the frame) in the canvas surface's own pixels.
     SDL_Rect InSurface(const SDL_Rect& r) const;
     void UseGrid(int grid);
+    // A turned picture in a window's frame, drawn into the canvas in one pass
+    // (BlendTurned) instead of SDL's temporary copies; false where its pixels
+    // cannot be had (then SDL draws it). Screenshots keep SDL's way.
+    bool DrawTurned(const Texture& texture, SDL_Texture* tex, const SDL_Rect& from, float x, float y, float w, float h,
+                    Vector2 pivot, float degrees, SDL_Color color, int flip);
+    // The same for an upright picture scaled into to (canvas pixels, on whole pixels of the frame).
+    bool DrawScaled(const Texture& texture, SDL_Texture* tex, const SDL_Rect& from, const SDL_Rect& to, SDL_Color color,
+                    int flip);
+    // The pixels of the frame being drawn that may change (its clip), in the canvas surface's pixels.
+    PixelRect FrameClip() const;
+    // The pixels of a part of a picture, kept with it once read.
+    const std::vector<uint32_t>* PartPixels(const Texture& texture, SDL_Texture* tex, const SDL_Rect& part);
+    // Reads a part of an uploaded picture back from the renderer.
+    bool ReadBack(SDL_Texture* tex, const SDL_Rect& part, std::vector<uint32_t>* out);
     bool BeginWhole(Color clear, bool windowFrame);
     bool InitWindowCanvas(const Options& options);
     void PresentToWindowSurface();
@@ -184,9 +198,10 @@ private:
     bool background_ = false;
     bool inFrame_ = false;
     bool ownBlending_ = true;
-    int windowFrameGrid_ = 0;  // Options::windowFrameGrid
-    int grid_ = 1;             // canvas pixels per pixel of the frame being drawn
-    int surfaceGrid_ = 1;      // the same for the frame now in the canvas surface
+    int windowFrameGrid_ = 0;   // Options::windowFrameGrid
+    int grid_ = 1;              // canvas pixels per pixel of the frame being drawn
+    int surfaceGrid_ = 1;       // the same for the frame now in the canvas surface
+    bool windowFrame_ = false;  // the frame being drawn is the window's own (not a screenshot's)
     Letterbox letterbox_;
     std::unique_ptr<TextRenderer> text_;
     std::shared_ptr<Texture> white_;

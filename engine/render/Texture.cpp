@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -222,5 +223,28 @@ void Texture::ReleaseUpload(SDL_Renderer* renderer) {
     if (gpu_) SDL_DestroyTexture(gpu_);
     gpu_ = nullptr;
     owner_ = nullptr;
+}
+
+const std::vector<uint32_t>* Texture::KeptPart(int x, int y, int w, int h) const {
+    const auto it = parts_.find({x, y, w, h});
+    return it == parts_.end() ? nullptr : &it->second;
+}
+
+const std::vector<uint32_t>& Texture::KeepPart(int x, int y, int w, int h, std::vector<uint32_t> pixels) const {
+    return parts_[{x, y, w, h}] = std::move(pixels);
+}
+
+bool Texture::CopyPart(int x, int y, int w, int h, std::vector<uint32_t>* out) const {
+    if (!surface_ || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width_ || y + h > height_) return false;
+    out->resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    SDL_LockSurface(surface_);
+    for (int row = 0; row < h; ++row) {
+        const auto* from = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                             static_cast<size_t>(y + row) * surface_->pitch) +
+                           x;
+        std::copy_n(from, w, out->data() + static_cast<size_t>(row) * w);
+    }
+    SDL_UnlockSurface(surface_);
+    return true;
 }
 }  // namespace engine

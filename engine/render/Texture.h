@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -64,6 +65,14 @@ public:
     // Frees the copy made by renderer (the renderer calls it before it goes away).
     void ReleaseUpload(SDL_Renderer* renderer);
 
+    // A part of the picture (whole texture pixels) as rows of 32-bit ARGB,
+    // for drawing it without the renderer. Kept once made, for as long as the
+    // picture lives: the decoded pixels may be gone by the time it is asked for.
+    const std::vector<uint32_t>* KeptPart(int x, int y, int w, int h) const;
+    const std::vector<uint32_t>& KeepPart(int x, int y, int w, int h, std::vector<uint32_t> pixels) const;
+    // The part from the decoded pixels; false when they are gone.
+    bool CopyPart(int x, int y, int w, int h, std::vector<uint32_t>* out) const;
+
 private:
     Texture(SDL_Surface* surface, std::string name);
     SDL_Surface* surface_ = nullptr;
@@ -73,5 +82,6 @@ private:
     int height_ = 0;
     std::string name_;
     mutable std::map<std::array<int, 4>, bool> opaque_;
+    mutable std::map<std::array<int, 4>, std::vector<uint32_t>> parts_;
 };
 }  // namespace engine

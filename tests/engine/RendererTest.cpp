@@ -468,14 +468,15 @@ protected:
     }
     // Everything the renderer draws, on odd canvas pixels where it can be;
     // shift moves the middle picture (the part drawn again).
+    static std::shared_ptr<engine::Texture> Gradient() {
+        auto t = engine::Texture::Blank(64, 64, Color(0, 0, 0, 0), "gradient");
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                t->SetPixel(x, y, Color(x / 63.0f, y / 63.0f, 0.5f, 0.3f + 0.7f * (x + y) / 126.0f));
+        return t;
+    }
     void Scene(engine::SdlRenderer& r, float shift) {
-        static const auto gradient = [] {
-            auto t = engine::Texture::Blank(64, 64, Color(0, 0, 0, 0), "gradient");
-            for (int y = 0; y < 64; ++y)
-                for (int x = 0; x < 64; ++x)
-                    t->SetPixel(x, y, Color(x / 63.0f, y / 63.0f, 0.5f, 0.3f + 0.7f * (x + y) / 126.0f));
-            return t;
-        }();
+        static const auto gradient = Gradient();
         Sprite picture = Sprite::WholeTexture(gradient, {0.5f, 0.5f});
         r.FillRect({0, 0, 1080, 1920}, Color::Hex(0xf0e0d0));
         r.FillRect({101, 203, 301, 97}, Color(0.1f, 0.3f, 0.6f, 0.45f));  // blended by the renderer's own loop
@@ -597,4 +598,29 @@ TEST_F(HalfResolutionFrames, AScreenshotsFrameIsDrawnWholeAndThenTheWindowsFrame
     ASSERT_TRUE(half->BeginWindowFrame(kBack));
     half->EndFrame();
     EXPECT_TRUE(half->RegionsDrawable());
+}
+
+// The game lets go of decoded pixels once a picture is uploaded: a turned
+// picture drawn in a window's frame is then read back from the renderer once.
+TEST_F(HalfResolutionFrames, ATurnedPictureWithoutItsDecodedPixelsIsReadBackFromTheRenderer) {
+    struct KeepPixels {
+        ~KeepPixels() { engine::Texture::KeepPixelsAfterUpload(true); }
+    } restore;
+    std::string shots[2];
+    for (bool keep : {true, false}) {
+        engine::Texture::KeepPixelsAfterUpload(keep);
+        auto t = Gradient();
+        const Sprite sprite = Sprite::WholeTexture(t, {0.5f, 0.5f});
+        ASSERT_TRUE(half->BeginWindowFrame(kBack));
+        QuadDraw q;
+        q.dest = {301, 401, 171, 151};
+        q.rotation = 23;
+        q.color = Color(1, 0.8f, 0.6f, 0.9f);
+        half->DrawSprite(sprite, q);
+        half->EndFrame();
+        EXPECT_EQ(t->HasPixels(), keep);
+        shots[keep ? 1 : 0] = ShotOf(*half, keep ? "kept.png" : "read.png");
+    }
+    EXPECT_FALSE(shots[0].empty());
+    EXPECT_TRUE(shots[0] == shots[1]) << "the picture read back draws as the decoded one";
 }
