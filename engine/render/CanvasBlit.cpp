@@ -22,6 +22,11 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
     return rb | ag;
 }
 
+inline int Floor(float f) {
+    const int i = static_cast<int>(f);
+    return i - (f < static_cast<float>(i) ? 1 : 0);
+}
+
 // x / 255 rounded to the nearest, for x up to 255 * 255 (as the 16-bit lanes compute it).
 inline uint32_t Div255(uint32_t x) {
     x += 128;
@@ -67,11 +72,15 @@ void BlendRowSse2(const uint32_t* top, const uint32_t* bottom, uint32_t wy, cons
         const uint32_t p00 = top[c.first], p01 = top[c.second], p10 = bottom[c.first], p11 = bottom[c.second];
         if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;  // nothing of the picture here
         // Upper and lower pairs, each as [left, right] in 16-bit lanes; mixed down, then across.
-        const __m128i upper = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(p01), static_cast<int>(p00)), zero);
-        const __m128i lower = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(p11), static_cast<int>(p10)), zero);
+        const __m128i upper =
+            _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(p01), static_cast<int>(p00)), zero);
+        const __m128i lower =
+            _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(p11), static_cast<int>(p10)), zero);
         const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, vy), _mm_mullo_epi16(lower, wyv)), 8);
-        const __m128i wx = _mm_set1_epi16(static_cast<short>(c.weight)), vx = _mm_set1_epi16(static_cast<short>(256 - c.weight));
-        const __m128i px = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, vx), _mm_mullo_epi16(_mm_srli_si128(v, 8), wx)), 8);
+        const __m128i wx = _mm_set1_epi16(static_cast<short>(c.weight)),
+                      vx = _mm_set1_epi16(static_cast<short>(256 - c.weight));
+        const __m128i px =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(v, vx), _mm_mullo_epi16(_mm_srli_si128(v, 8), wx)), 8);
         const uint32_t a = static_cast<uint32_t>(_mm_extract_epi16(px, 3));
         if (a == 0) continue;
         if (a == 255) {
@@ -82,10 +91,10 @@ void BlendRowSse2(const uint32_t* top, const uint32_t* bottom, uint32_t wy, cons
         // alpha: a plus beneath's alpha times 255 - a (the colour's alpha lane counts 255).
         const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(out[i])), zero);
         const __m128i src = _mm_or_si128(_mm_and_si128(px, keepColour), alphaLane);
-        const __m128i sum = _mm_add_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(src, _mm_set1_epi16(static_cast<short>(a))),
-                          _mm_mullo_epi16(d, _mm_set1_epi16(static_cast<short>(255 - a)))),
-            round);
+        const __m128i sum =
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(src, _mm_set1_epi16(static_cast<short>(a))),
+                                        _mm_mullo_epi16(d, _mm_set1_epi16(static_cast<short>(255 - a)))),
+                          round);
         const __m128i q = _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
         out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(q, zero)));
     }
@@ -93,8 +102,8 @@ void BlendRowSse2(const uint32_t* top, const uint32_t* bottom, uint32_t wy, cons
 #endif
 }  // namespace
 
-void BlendScaled(const PixelRows& src, PixelRows dst, const PixelRect& clip, const PixelRect& to, bool flipX, bool flipY,
-                 Tint tint) {
+void BlendScaled(const PixelRows& src, PixelRows dst, const PixelRect& clip, const PixelRect& to, bool flipX,
+                 bool flipY, Tint tint, const int* first, const int* end) {
     if (!src.pixels || src.width <= 0 || src.height <= 0 || to.Empty() || tint.a == 0) return;
     const int x0 = std::max({clip.x, 0, to.x}), y0 = std::max({clip.y, 0, to.y});
     const int x1 = std::min({clip.x + clip.w, dst.width, to.x + to.w});
@@ -108,13 +117,27 @@ void BlendScaled(const PixelRows& src, PixelRows dst, const PixelRect& clip, con
         const uint32_t* top = Row(src, row.first);
         const uint32_t* bottom = Row(src, row.second);
         auto* out = const_cast<uint32_t*>(Row(dst, y));
+        // The output columns whose taps reach a visible pixel of either row.
+        int from = x0, to1 = x1;
+        if (first && end) {
+            const int s0 = std::min(first[row.first], first[row.second]);
+            const int s1 = std::max(end[row.first], end[row.second]);
+            if (s0 >= s1) continue;
+            auto outside = [&](int x) {
+                const Tap& c = columns[x - x0];
+                return std::max(c.first, c.second) < s0 || std::min(c.first, c.second) >= s1;
+            };
+            while (from < to1 && outside(from)) ++from;
+            while (to1 > from && outside(to1 - 1)) --to1;
+            if (from >= to1) continue;
+        }
 #if defined(__SSE2__)
         if (!tinted && tint.a == 255) {
-            BlendRowSse2(top, bottom, row.weight, columns.data(), out + x0, x1 - x0);
+            BlendRowSse2(top, bottom, row.weight, columns.data() + (from - x0), out + from, to1 - from);
             continue;
         }
 #endif
-        for (int x = x0; x < x1; ++x) {
+        for (int x = from; x < to1; ++x) {
             const Tap& c = columns[x - x0];
             const uint32_t p00 = top[c.first], p01 = top[c.second], p10 = bottom[c.first], p11 = bottom[c.second];
             if (((p00 | p01 | p10 | p11) >> 24) == 0) continue;  // nothing of the picture here
@@ -149,7 +172,9 @@ void BlendTurned(const PixelRows& src, PixelRows dst, const PixelRect& clip, con
     if (ax0 >= ax1 || ay0 >= ay1) return;
     // Source pixels per output pixel along the box.
     const float kx = src.width / q.w, ky = src.height / q.h;
-    auto texel = [&](int x, int y) { return Row(src, std::clamp(y, 0, src.height - 1))[std::clamp(x, 0, src.width - 1)]; };
+    auto texel = [&](int x, int y) {
+        return Row(src, std::clamp(y, 0, src.height - 1))[std::clamp(x, 0, src.width - 1)];
+    };
     const Tint tint{q.r, q.g, q.b, q.a};
     const bool tinted = q.r != 255 || q.g != 255 || q.b != 255;
     for (int y = ay0; y < ay1; ++y) {
@@ -161,7 +186,7 @@ void BlendTurned(const PixelRows& src, PixelRows dst, const PixelRect& clip, con
             if (u < 0 || v < 0 || u >= q.w || v >= q.h) continue;
             const float fu = q.flipX ? q.w - u : u, fv = q.flipY ? q.h - v : v;
             const float sx = fu * kx - 0.5f, sy = fv * ky - 0.5f;
-            const int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+            const int ix = Floor(sx), iy = Floor(sy);
             const uint32_t wx = static_cast<uint32_t>((sx - ix) * 256), wy = static_cast<uint32_t>((sy - iy) * 256);
             uint32_t p;
             if (ix >= 0 && iy >= 0 && ix + 1 < src.width && iy + 1 < src.height) {

@@ -33,6 +33,8 @@ void BlendTurned(const PixelRows& src, PixelRows dst, const PixelRect& clip, con
 struct Tint {
     uint8_t r = 255, g = 255, b = 255, a = 255;
 };
-void BlendScaled(const PixelRows& src, PixelRows dst, const PixelRect& clip, const PixelRect& to, bool flipX, bool flipY,
-                 Tint tint);
+// first and end (optional, one entry per source row) bound the columns of
+// each row that have any alpha: the rest is passed over unread.
+void BlendScaled(const PixelRows& src, PixelRows dst, const PixelRect& clip, const PixelRect& to, bool flipX,
+                 bool flipY, Tint tint, const int* first = nullptr, const int* end = nullptr);
 }  // namespace engine

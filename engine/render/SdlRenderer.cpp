@@ -712,21 +712,21 @@ PixelRect SdlRenderer::FrameClip() const {
 
 bool SdlRenderer::DrawScaled(const Texture& texture, SDL_Texture* tex, const SDL_Rect& from, const SDL_Rect& to,
                              SDL_Color color, int flip) {
-    const std::vector<uint32_t>* part = PartPixels(texture, tex, from);
+    const Texture::Part* part = PartPixels(texture, tex, from);
     if (!part) return false;
     const PixelRect clip = FrameClip();
     if (clip.Empty()) return true;
     SDL_RenderFlush(renderer_);  // everything drawn before lies in the pixels now
     const SDL_Rect d = InSurface(to);
-    BlendScaled({const_cast<uint32_t*>(part->data()), from.w, from.h, from.w * 4}, Rows(surface_), clip,
+    BlendScaled({const_cast<uint32_t*>(part->pixels.data()), from.w, from.h, from.w * 4}, Rows(surface_), clip,
                 {d.x, d.y, d.w, d.h}, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0,
-                {color.r, color.g, color.b, color.a});
+                {color.r, color.g, color.b, color.a}, part->first.data(), part->end.data());
     return true;
 }
 
 bool SdlRenderer::DrawTurned(const Texture& texture, SDL_Texture* tex, const SDL_Rect& from, float x, float y, float w,
                              float h, Vector2 pivot, float degrees, SDL_Color color, int flip) {
-    const std::vector<uint32_t>* part = PartPixels(texture, tex, from);
+    const Texture::Part* part = PartPixels(texture, tex, from);
     if (!part) return false;
     const PixelRect clip = FrameClip();
     if (clip.Empty()) return true;
@@ -738,12 +738,12 @@ bool SdlRenderer::DrawTurned(const Texture& texture, SDL_Texture* tex, const SDL
     quad.degrees = degrees;
     quad.flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, quad.flipY = (flip & SDL_FLIP_VERTICAL) != 0;
     quad.r = color.r, quad.g = color.g, quad.b = color.b, quad.a = color.a;
-    BlendTurned({const_cast<uint32_t*>(part->data()), from.w, from.h, from.w * 4}, Rows(surface_), clip, quad);
+    BlendTurned({const_cast<uint32_t*>(part->pixels.data()), from.w, from.h, from.w * 4}, Rows(surface_), clip, quad);
     return true;
 }
 
-const std::vector<uint32_t>* SdlRenderer::PartPixels(const Texture& texture, SDL_Texture* tex, const SDL_Rect& part) {
-    if (const std::vector<uint32_t>* kept = texture.KeptPart(part.x, part.y, part.w, part.h)) return kept;
+const Texture::Part* SdlRenderer::PartPixels(const Texture& texture, SDL_Texture* tex, const SDL_Rect& part) {
+    if (const Texture::Part* kept = texture.KeptPart(part.x, part.y, part.w, part.h)) return kept;
     // Big pictures are not copied for this (the copies are kept): SDL draws them.
     if (part.w <= 0 || part.h <= 0 || part.w > 512 || part.h > 512) return nullptr;
     std::vector<uint32_t> pixels;

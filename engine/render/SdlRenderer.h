@@ -3,6 +3,7 @@
 #include "engine/render/Letterbox.h"
 #include "engine/render/PixelScaler.h"
 #include "engine/render/RendererProbe.h"
+#include "engine/render/Texture.h"
 #include "platform/Renderer.h"
 
 #include <cstdint>
@@ -172,7 +173,7 @@ private:
     // The pixels of the frame being drawn that may change (its clip), in the canvas surface's pixels.
     PixelRect FrameClip() const;
     // The pixels of a part of a picture, kept with it once read.
-    const std::vector<uint32_t>* PartPixels(const Texture& texture, SDL_Texture* tex, const SDL_Rect& part);
+    const Texture::Part* PartPixels(const Texture& texture, SDL_Texture* tex, const SDL_Rect& part);
     // Reads a part of an uploaded picture back from the renderer.
     bool ReadBack(SDL_Texture* tex, const SDL_Rect& part, std::vector<uint32_t>* out);
     bool BeginWhole(Color clear, bool windowFrame);

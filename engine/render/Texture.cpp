@@ -225,13 +225,25 @@ void Texture::ReleaseUpload(SDL_Renderer* renderer) {
     owner_ = nullptr;
 }
 
-const std::vector<uint32_t>* Texture::KeptPart(int x, int y, int w, int h) const {
+const Texture::Part* Texture::KeptPart(int x, int y, int w, int h) const {
     const auto it = parts_.find({x, y, w, h});
     return it == parts_.end() ? nullptr : &it->second;
 }
 
-const std::vector<uint32_t>& Texture::KeepPart(int x, int y, int w, int h, std::vector<uint32_t> pixels) const {
-    return parts_[{x, y, w, h}] = std::move(pixels);
+const Texture::Part& Texture::KeepPart(int x, int y, int w, int h, std::vector<uint32_t> pixels) const {
+    (void)x, (void)y;
+    Part part;
+    part.first.assign(static_cast<size_t>(h), 0);
+    part.end.assign(static_cast<size_t>(h), 0);
+    for (int row = 0; row < h && static_cast<size_t>(w) * (row + 1) <= pixels.size(); ++row) {
+        const uint32_t* p = pixels.data() + static_cast<size_t>(row) * w;
+        int a = 0, b = w;
+        while (a < w && (p[a] >> 24) == 0) ++a;
+        while (b > a && (p[b - 1] >> 24) == 0) --b;
+        if (a < b) part.first[row] = a, part.end[row] = b;
+    }
+    part.pixels = std::move(pixels);
+    return parts_[{x, y, w, h}] = std::move(part);
 }
 
 bool Texture::CopyPart(int x, int y, int w, int h, std::vector<uint32_t>* out) const {

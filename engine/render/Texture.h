@@ -66,10 +66,15 @@ public:
     void ReleaseUpload(SDL_Renderer* renderer);
 
     // A part of the picture (whole texture pixels) as rows of 32-bit ARGB,
-    // for drawing it without the renderer. Kept once made, for as long as the
-    // picture lives: the decoded pixels may be gone by the time it is asked for.
-    const std::vector<uint32_t>* KeptPart(int x, int y, int w, int h) const;
-    const std::vector<uint32_t>& KeepPart(int x, int y, int w, int h, std::vector<uint32_t> pixels) const;
+    // for drawing it without the renderer, with where each row's visible
+    // pixels begin and end. Kept once made, for as long as the picture lives:
+    // the decoded pixels may be gone by the time it is asked for.
+    struct Part {
+        std::vector<uint32_t> pixels;
+        std::vector<int> first, end;  // per row: the first pixel with any alpha, one past the last (0, 0: none)
+    };
+    const Part* KeptPart(int x, int y, int w, int h) const;
+    const Part& KeepPart(int x, int y, int w, int h, std::vector<uint32_t> pixels) const;
     // The part from the decoded pixels; false when they are gone.
     bool CopyPart(int x, int y, int w, int h, std::vector<uint32_t>* out) const;
 
@@ -82,6 +87,6 @@ private:
     int height_ = 0;
     std::string name_;
     mutable std::map<std::array<int, 4>, bool> opaque_;
-    mutable std::map<std::array<int, 4>, std::vector<uint32_t>> parts_;
+    mutable std::map<std::array<int, 4>, Part> parts_;
 };
 }  // namespace engine

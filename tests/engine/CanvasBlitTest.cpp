@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace {
+using engine::BlendScaled;
 using engine::BlendTurned;
 using engine::PixelRect;
 using engine::PixelRows;
@@ -76,5 +77,34 @@ TEST(CanvasBlitTest, TintAndAlphaBlendOverWhatLiesBeneathAndTheClipHolds) {
     EXPECT_EQ(corner & 0xff, (128u * 191 + 127) / 255);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 10; ++x) ASSERT_EQ(canvas.At(x, y), kGrey) << x << "," << y << " lies outside the clip";
+}
+}  // namespace
+
+namespace {
+// A picture with clear margins (a figure's layer), scaled, flipped or not:
+// passing over each row's clear ends gives the very pixels of reading them all.
+TEST(CanvasBlitTest, RowsClearAtTheirEndsAreSkippedWithoutChangingAPixel) {
+    const int w = 23, h = 17;
+    std::vector<uint32_t> picture(static_cast<size_t>(w * h), 0);
+    std::vector<int> first(h, 0), end(h, 0);
+    uint32_t v = 99;
+    for (int y = 3; y < 14; ++y) {
+        first[y] = 2 + y % 5, end[y] = 15 + y % 7;
+        for (int x = first[y]; x < end[y]; ++x) {
+            v = v * 1103515245u + 12345u;
+            picture[static_cast<size_t>(y * w + x)] = v | 0x01000000u;  // some alpha everywhere inside
+        }
+    }
+    const PixelRows src{picture.data(), w, h, w * 4};
+    for (bool flip : {false, true})
+        for (engine::Tint tint : {engine::Tint{}, engine::Tint{200, 255, 255, 180}}) {
+            SCOPED_TRACE(flip ? "flipped" : "upright");
+            Canvas all, skipping;
+            BlendScaled(src, all.Rows(), {0, 0, 40, 40}, {3, 1, 31, 37}, flip, false, tint);
+            BlendScaled(src, skipping.Rows(), {0, 0, 40, 40}, {3, 1, 31, 37}, flip, false, tint, first.data(),
+                        end.data());
+            EXPECT_EQ(all.pixels, skipping.pixels);
+            EXPECT_NE(all.pixels, Canvas().pixels) << "something was drawn";
+        }
 }
 }  // namespace
