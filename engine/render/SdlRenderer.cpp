@@ -718,8 +718,14 @@ bool SdlRenderer::DrawScaled(const Texture& texture, SDL_Texture* tex, const SDL
     if (clip.Empty()) return true;
     SDL_RenderFlush(renderer_);  // everything drawn before lies in the pixels now
     const SDL_Rect d = InSurface(to);
-    BlendScaled({const_cast<uint32_t*>(part->pixels.data()), from.w, from.h, from.w * 4}, Rows(surface_), clip,
-                {d.x, d.y, d.w, d.h}, (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0,
+    int w = from.w, h = from.h;
+    // Drawn at well under its size, a picture is sampled from its half-size copy
+    // (two taps of the full one would skip pixels and break thin lines).
+    if (d.w * 4 < w * 3 && d.h * 4 < h * 3)
+        if (const Texture::Part* half = texture.KeptHalf(from.x, from.y, from.w, from.h))
+            part = half, w = (w + 1) / 2, h = (h + 1) / 2;
+    BlendScaled({const_cast<uint32_t*>(part->pixels.data()), w, h, w * 4}, Rows(surface_), clip, {d.x, d.y, d.w, d.h},
+                (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0,
                 {color.r, color.g, color.b, color.a}, part->first.data(), part->end.data());
     return true;
 }
@@ -738,7 +744,11 @@ bool SdlRenderer::DrawTurned(const Texture& texture, SDL_Texture* tex, const SDL
     quad.degrees = degrees;
     quad.flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, quad.flipY = (flip & SDL_FLIP_VERTICAL) != 0;
     quad.r = color.r, quad.g = color.g, quad.b = color.b, quad.a = color.a;
-    BlendTurned({const_cast<uint32_t*>(part->pixels.data()), from.w, from.h, from.w * 4}, Rows(surface_), clip, quad);
+    int pw = from.w, ph = from.h;
+    if (quad.w * 4 < pw * 3 && quad.h * 4 < ph * 3)
+        if (const Texture::Part* half = texture.KeptHalf(from.x, from.y, from.w, from.h))
+            part = half, pw = (pw + 1) / 2, ph = (ph + 1) / 2;
+    BlendTurned({const_cast<uint32_t*>(part->pixels.data()), pw, ph, pw * 4}, Rows(surface_), clip, quad);
     return true;
 }
 

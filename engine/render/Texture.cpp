@@ -230,9 +230,9 @@ const Texture::Part* Texture::KeptPart(int x, int y, int w, int h) const {
     return it == parts_.end() ? nullptr : &it->second;
 }
 
-const Texture::Part& Texture::KeepPart(int x, int y, int w, int h, std::vector<uint32_t> pixels) const {
-    (void)x, (void)y;
-    Part part;
+namespace {
+Texture::Part MakePart(int w, int h, std::vector<uint32_t> pixels) {
+    Texture::Part part;
     part.first.assign(static_cast<size_t>(h), 0);
     part.end.assign(static_cast<size_t>(h), 0);
     for (int row = 0; row < h && static_cast<size_t>(w) * (row + 1) <= pixels.size(); ++row) {
@@ -243,7 +243,40 @@ const Texture::Part& Texture::KeepPart(int x, int y, int w, int h, std::vector<u
         if (a < b) part.first[row] = a, part.end[row] = b;
     }
     part.pixels = std::move(pixels);
-    return parts_[{x, y, w, h}] = std::move(part);
+    return part;
+}
+}  // namespace
+
+const Texture::Part& Texture::KeepPart(int x, int y, int w, int h, std::vector<uint32_t> pixels) const {
+    return parts_[{x, y, w, h}] = MakePart(w, h, std::move(pixels));
+}
+
+const Texture::Part* Texture::KeptHalf(int x, int y, int w, int h) const {
+    if (const auto it = halves_.find({x, y, w, h}); it != halves_.end()) return &it->second;
+    const Part* full = KeptPart(x, y, w, h);
+    if (!full || full->pixels.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return nullptr;
+    const int hw = (w + 1) / 2, hh = (h + 1) / 2;
+    std::vector<uint32_t> half(static_cast<size_t>(hw) * static_cast<size_t>(hh));
+    for (int y2 = 0; y2 < hh; ++y2)
+        for (int x2 = 0; x2 < hw; ++x2) {
+            // Colours weighted by their alpha, so clear pixels lend the edge none of their colour.
+            uint32_t sa = 0, sr = 0, sg = 0, sb = 0, n = 0;
+            for (int k = 0; k < 4; ++k) {
+                const int sx = 2 * x2 + k % 2, sy = 2 * y2 + k / 2;
+                if (sx >= w || sy >= h) continue;
+                const uint32_t p = full->pixels[static_cast<size_t>(sy) * w + sx], a = p >> 24;
+                sa += a, sr += ((p >> 16) & 0xff) * a, sg += ((p >> 8) & 0xff) * a, sb += (p & 0xff) * a;
+                ++n;
+            }
+            uint32_t out = 0;
+            if (sa > 0) {
+                const uint32_t a = (sa + n / 2) / n;
+                const uint32_t r = (sr + sa / 2) / sa, g = (sg + sa / 2) / sa, b = (sb + sa / 2) / sa;
+                out = (a << 24) | (r << 16) | (g << 8) | b;
+            }
+            half[static_cast<size_t>(y2) * hw + x2] = out;
+        }
+    return &(halves_[{x, y, w, h}] = MakePart(hw, hh, std::move(half)));
 }
 
 bool Texture::CopyPart(int x, int y, int w, int h, std::vector<uint32_t>* out) const {

@@ -75,6 +75,11 @@ public:
     };
     const Part* KeptPart(int x, int y, int w, int h) const;
     const Part& KeepPart(int x, int y, int w, int h, std::vector<uint32_t> pixels) const;
+    // The kept part at half its size (each 2 x 2 block averaged by its
+    // alpha; an odd last row or column alone), made once, for drawing it at
+    // well under its size without losing thin lines; nullptr when the part is
+    // not kept.
+    const Part* KeptHalf(int x, int y, int w, int h) const;
     // The part from the decoded pixels; false when they are gone.
     bool CopyPart(int x, int y, int w, int h, std::vector<uint32_t>* out) const;
 
@@ -88,5 +93,6 @@ private:
     std::string name_;
     mutable std::map<std::array<int, 4>, bool> opaque_;
     mutable std::map<std::array<int, 4>, Part> parts_;
+    mutable std::map<std::array<int, 4>, Part> halves_;
 };
 }  // namespace engine

@@ -624,3 +624,21 @@ TEST_F(HalfResolutionFrames, ATurnedPictureWithoutItsDecodedPixelsIsReadBackFrom
     EXPECT_FALSE(shots[0].empty());
     EXPECT_TRUE(shots[0] == shots[1]) << "the picture read back draws as the decoded one";
 }
+
+// A part drawn at well under its size is sampled from a half-size copy: each
+// 2 x 2 block averaged by alpha (a clear neighbour darkens no edge), an odd
+// last column or row alone.
+TEST(TextureParts, TheHalfSizeCopyAveragesBlocksByTheirAlpha) {
+    auto t = engine::Texture::Blank(3, 2, Color(0, 0, 0, 0), "part");
+    const uint32_t red = 0xffff0000u, blue = 0x800000ffu, clear = 0;
+    t->KeepPart(0, 0, 3, 2, {red, clear, blue, clear, clear, blue});
+    EXPECT_EQ(t->KeptHalf(1, 1, 1, 1), nullptr) << "a part never kept";
+    const engine::Texture::Part* half = t->KeptHalf(0, 0, 3, 2);
+    ASSERT_NE(half, nullptr);
+    ASSERT_EQ(half->pixels.size(), 2u);
+    EXPECT_EQ(half->pixels[0], 0x40ff0000u) << "red at a quarter of the block's alpha, still red";
+    EXPECT_EQ(half->pixels[1], 0x800000ffu) << "the odd column: its two pixels alone";
+    EXPECT_EQ(half->first[0], 0);
+    EXPECT_EQ(half->end[0], 2);
+    EXPECT_EQ(t->KeptHalf(0, 0, 3, 2), half) << "made once";
+}
