@@ -1,11 +1,15 @@
 #include "engine/render/PixelScaler.h"
 
+#include "engine/render/PixelMix.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace engine {
 namespace {
+using pixels::Mix;
+using pixels::Row;
 PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
     const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -27,18 +31,6 @@ Tap TapAt(int i, int n, int size) {
     return {first, first + 1, static_cast<uint32_t>(pos & 255)};
 }
 
-// Two pixels mixed, weight 0..256 of b; all four bytes at once, two by two.
-inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
-    const uint32_t aw = 256 - w;
-    const uint32_t rb = (((a & 0x00ff00ffu) * aw + (b & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
-    const uint32_t ag = ((((a >> 8) & 0x00ff00ffu) * aw + ((b >> 8) & 0x00ff00ffu) * w)) & 0xff00ff00u;
-    return rb | ag;
-}
-
-const uint32_t* Row(const PixelRows& p, int y) {
-    return reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(p.pixels) +
-                                             static_cast<long long>(y) * p.pitch);
-}
 }  // namespace
 
 PixelScaler::PixelScaler(const PixelRows& src, const PixelRows& dst, const PixelRect& place)

@@ -280,6 +280,13 @@ SDL_Rect SdlRenderer::InSurface(const SDL_Rect& r) const {
     return {r.x / grid_, r.y / grid_, r.w / grid_, r.h / grid_};
 }
 
+PixelRows SdlRenderer::FrameInCanvas() const {
+    PixelRows frame = Rows(surface_);
+    frame.width /= surfaceGrid_;
+    frame.height /= surfaceGrid_;
+    return frame;
+}
+
 bool SdlRenderer::BeginRegion(Color clear, const Rect& region) {
     if (!window_ && windowFrameGrid_ <= 0) return BeginFrame(clear);
     if (!CanDraw()) return false;
@@ -365,11 +372,7 @@ void SdlRenderer::PresentToWindowSurface() {
     const SDL_Rect vp = Snap(letterbox_.Viewport());
     if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
     SDL_LockSurface(surface_);
-    // The frame in the canvas: the whole surface, or its top-left part for a window frame of lower resolution.
-    PixelRows frame = Rows(surface_);
-    frame.width /= surfaceGrid_;
-    frame.height /= surfaceGrid_;
-    const PixelScaler scaler(frame, Rows(out), {vp.x, vp.y, vp.w, vp.h});
+    const PixelScaler scaler(FrameInCanvas(), Rows(out), {vp.x, vp.y, vp.w, vp.h});
     std::vector<SDL_Rect> shown;
     if (all) {
         shown.push_back({0, 0, out->w, out->h});
@@ -442,12 +445,9 @@ void SdlRenderer::FillOpaqueOrBlended(const SDL_Rect& r, SDL_Color color) {
 void SdlRenderer::BlendOnCanvas(const SDL_Rect& rect, SDL_Color c) {
     // In the surface's own pixels (a window frame of half resolution fills a quarter of it).
     SDL_Rect area = InSurface(rect);
-    const SDL_Rect canvas{0, 0, surface_->w / grid_, surface_->h / grid_};
-    if (!SDL_IntersectRect(&area, &canvas, &area)) return;
-    if (!clips_.empty()) {
-        const SDL_Rect clip = InSurface(SnapDrawn(clips_.back()));
-        if (!SDL_IntersectRect(&area, &clip, &area)) return;
-    }
+    const PixelRect k = FrameClip();
+    const SDL_Rect clip{k.x, k.y, k.w, k.h};
+    if (!SDL_IntersectRect(&area, &clip, &area)) return;
     // What SDL's software renderer does for a blended fill on ARGB pixels, per
     // channel: the colour premultiplied by alpha (alpha itself for alpha), plus
     // what was there times 255 - alpha, each product divided by 255 and rounded
@@ -710,45 +710,50 @@ PixelRect SdlRenderer::FrameClip() const {
     return clip;
 }
 
+const Texture::Part* SdlRenderer::SourceFor(const Texture& texture, SDL_Texture* tex, const SDL_Rect& from,
+                                            float drawnW, float drawnH, PixelRows* rows) {
+    const Texture::Part* part = PartPixels(texture, tex, from);
+    if (!part) return nullptr;
+    int w = from.w, h = from.h;
+    // Drawn at well under its size, a picture is sampled from its half-size copy
+    // (two taps of the full one would skip pixels and break thin lines).
+    if (drawnW * 4 < w * 3 && drawnH * 4 < h * 3)
+        if (const Texture::Part* half = texture.KeptHalf(from.x, from.y, from.w, from.h))
+            part = half, w = (w + 1) / 2, h = (h + 1) / 2;
+    *rows = {const_cast<uint32_t*>(part->pixels.data()), w, h, w * 4};
+    return part;
+}
+
 bool SdlRenderer::DrawScaled(const Texture& texture, SDL_Texture* tex, const SDL_Rect& from, const SDL_Rect& to,
                              SDL_Color color, int flip) {
-    const Texture::Part* part = PartPixels(texture, tex, from);
+    const SDL_Rect d = InSurface(to);
+    PixelRows src;
+    const Texture::Part* part = SourceFor(texture, tex, from, static_cast<float>(d.w), static_cast<float>(d.h), &src);
     if (!part) return false;
     const PixelRect clip = FrameClip();
     if (clip.Empty()) return true;
     SDL_RenderFlush(renderer_);  // everything drawn before lies in the pixels now
-    const SDL_Rect d = InSurface(to);
-    int w = from.w, h = from.h;
-    // Drawn at well under its size, a picture is sampled from its half-size copy
-    // (two taps of the full one would skip pixels and break thin lines).
-    if (d.w * 4 < w * 3 && d.h * 4 < h * 3)
-        if (const Texture::Part* half = texture.KeptHalf(from.x, from.y, from.w, from.h))
-            part = half, w = (w + 1) / 2, h = (h + 1) / 2;
-    BlendScaled({const_cast<uint32_t*>(part->pixels.data()), w, h, w * 4}, Rows(surface_), clip, {d.x, d.y, d.w, d.h},
-                (flip & SDL_FLIP_HORIZONTAL) != 0, (flip & SDL_FLIP_VERTICAL) != 0,
-                {color.r, color.g, color.b, color.a}, part->first.data(), part->end.data());
+    BlendScaled(src, Rows(surface_), clip, {d.x, d.y, d.w, d.h}, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                (flip & SDL_FLIP_VERTICAL) != 0, {color.r, color.g, color.b, color.a}, part->first.data(),
+                part->end.data());
     return true;
 }
 
 bool SdlRenderer::DrawTurned(const Texture& texture, SDL_Texture* tex, const SDL_Rect& from, float x, float y, float w,
                              float h, Vector2 pivot, float degrees, SDL_Color color, int flip) {
-    const Texture::Part* part = PartPixels(texture, tex, from);
-    if (!part) return false;
+    const float g = static_cast<float>(grid_);
+    PixelRows src;
+    if (!SourceFor(texture, tex, from, w / g, h / g, &src)) return false;
     const PixelRect clip = FrameClip();
     if (clip.Empty()) return true;
     SDL_RenderFlush(renderer_);  // everything drawn before lies in the pixels now
-    const float g = static_cast<float>(grid_);
     TurnedQuad quad;
     quad.x = x / g, quad.y = y / g, quad.w = w / g, quad.h = h / g;
     quad.pivotX = pivot.x / g, quad.pivotY = pivot.y / g;
     quad.degrees = degrees;
     quad.flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, quad.flipY = (flip & SDL_FLIP_VERTICAL) != 0;
     quad.r = color.r, quad.g = color.g, quad.b = color.b, quad.a = color.a;
-    int pw = from.w, ph = from.h;
-    if (quad.w * 4 < pw * 3 && quad.h * 4 < ph * 3)
-        if (const Texture::Part* half = texture.KeptHalf(from.x, from.y, from.w, from.h))
-            part = half, pw = (pw + 1) / 2, ph = (ph + 1) / 2;
-    BlendTurned({const_cast<uint32_t*>(part->pixels.data()), pw, ph, pw * 4}, Rows(surface_), clip, quad);
+    BlendTurned(src, Rows(surface_), clip, quad);
     return true;
 }
 
@@ -871,9 +876,7 @@ bool SdlRenderer::SaveScreenshot(const std::string& path) {
         // The canvas holds a window frame of lower resolution (a hidden window
         // drew no screenshot frame): that frame, scaled up, a band at a time.
         SDL_RenderFlush(renderer_);
-        PixelRows frame = Rows(surface_);
-        frame.width /= surfaceGrid_;
-        frame.height /= surfaceGrid_;
+        const PixelRows frame = FrameInCanvas();
         constexpr int kBand = 64;
         std::vector<uint32_t> band(static_cast<size_t>(w) * kBand);
         for (int y = 0; ok && y < h; y += kBand) {

@@ -172,6 +172,13 @@ private:
                     int flip);
     // The pixels of the frame being drawn that may change (its clip), in the canvas surface's pixels.
     PixelRect FrameClip() const;
+    // The pixels a picture drawn drawnW x drawnH (frame pixels) is sampled
+    // from: its kept part, or the half-size copy of it when drawn well under
+    // its size; nullptr where they cannot be had.
+    const Texture::Part* SourceFor(const Texture& texture, SDL_Texture* tex, const SDL_Rect& from, float drawnW,
+                                   float drawnH, PixelRows* rows);
+    // The frame now in the canvas surface: all of it, or the part a window frame of lower resolution fills.
+    PixelRows FrameInCanvas() const;
     // The pixels of a part of a picture, kept with it once read.
     const Texture::Part* PartPixels(const Texture& texture, SDL_Texture* tex, const SDL_Rect& part);
     // Reads a part of an uploaded picture back from the renderer.

@@ -79,6 +79,13 @@ bool ExistsAtAll(const std::string& nameOrPath) {
     return found;
 }
 
+// Why keys cannot go to a text field now ("" when they can): for what they are.
+std::string NoFocusedField(const TextInputQueue* text, const std::string& what) {
+    if (!text) return "expected a keyboard to type with, found none";
+    if (!text->Active()) return "expected a focused text field " + what + ", found none";
+    return "";
+}
+
 std::string Missing(const std::string& name) {
     return "expected an active object " + Quote(name) + ", found " +
            (ExistsAtAll(name) ? std::string("it inactive") : std::string("none"));
@@ -263,8 +270,7 @@ void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, 
             return "expected a key (escape, backspace, delete, left, right, home, end, enter, tab), found " +
                    Quote(a[0]);
         const TextInputEvent::Kind kind = found->second;
-        if (!text) return "expected a keyboard to type with, found none";
-        if (!text->Active()) return "expected a focused text field for " + Quote(a[0]) + ", found none";
+        if (std::string why = NoFocusedField(text, "for " + Quote(a[0])); !why.empty()) return why;
         text->PushKey(kind);
         engine.RunFrames(1);
         return "";
@@ -287,8 +293,7 @@ void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, 
     });
     // insert TEXT: types (or pastes) TEXT at the focused field's caret.
     runner.AddCommand("insert", 1, 1, [&engine, text](Args a) -> std::string {
-        if (!text) return "expected a keyboard to type with, found none";
-        if (!text->Active()) return "expected a focused text field to insert into, found none";
+        if (std::string why = NoFocusedField(text, "to insert into"); !why.empty()) return why;
         text->PushText(a[0]);
         engine.RunFrames(1);
         return "";
@@ -296,8 +301,7 @@ void AddUiCommands(ScriptRunner& runner, Engine& engine, PointerInput& pointer, 
     // compose [TEXT]: the input method's composition now, shown at the caret
     // but not yet typed; without TEXT (or "") it ends. insert commits it.
     runner.AddCommand("compose", 0, 1, [&engine, text](Args a) -> std::string {
-        if (!text) return "expected a keyboard to type with, found none";
-        if (!text->Active()) return "expected a focused text field to compose in, found none";
+        if (std::string why = NoFocusedField(text, "to compose in"); !why.empty()) return why;
         text->PushComposition(a.empty() ? "" : a[0]);
         engine.RunFrames(1);
         return "";
